@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+
+namespace CLI {
+class App;
+}
+
+// uc51820-cli: a thin command line over the core.
+// Exit codes of every command: 0 done; 1 refused or failed (message on stderr, in English);
+// 2 usage error. Results go to stdout.
+namespace uc::cli {
+
+inline constexpr int Exit_Done = 0;
+inline constexpr int Exit_Failed = 1;
+inline constexpr int Exit_Usage = 2;
+
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Each command adds its subcommand to `app`; the subcommand's callback sets `exitCode`.
+void setupStrings(CLI::App& app, Streams io, int& exitCode);
+void setupProjects(CLI::App& app, Streams io, int& exitCode); // new, list
+void setupCheck(CLI::App& app, Streams io, int& exitCode);
+void setupImage(CLI::App& app, Streams io, int& exitCode);      // compile, dump
+void setupGenerators(CLI::App& app, Streams io, int& exitCode); // gsdml, mib
+void setupJob(CLI::App& app, Streams io, int& exitCode);
+
+// Parses and runs one command line; returns the exit code.
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+} // namespace uc::cli

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The application state the main window owns: workspace paths, the active project and its
+// document paths, the last device address, the language and the option flags.
+namespace uc {
+
+inline constexpr const char* Default_IP_Address = "192.168.2.205";
+inline constexpr const char* Default_Language = "English";
+
+struct AppState {
+    std::filesystem::path Workspace_Path;
+    std::filesystem::path Master_Path;
+    std::filesystem::path Projects_Path;
+    std::filesystem::path Language_Path;
+
+    std::string Project_Name;
+    std::filesystem::path Project_Path; // empty: no project is active
+    std::filesystem::path ParGen_File;
+    std::filesystem::path SNMP_Trap_File;
+
+    std::string Last_IP_Address = Default_IP_Address;
+    std::string Language = Default_Language;
+    bool Enable_Internet = false;
+    bool Enable_Update = false;
+    bool Enable_Jump_Field_Tables = false;
+    bool Enable_Double_Click_Auto_Size = false;
+
+    // Process-wide lists: the row clipboard of the table editors and the two work lists of the
+    // MIB generator.
+    std::vector<std::string> Row_Clipboard;
+    std::vector<std::string> Mib_Objects;
+    std::vector<std::string> Mib_Traps;
+
+    bool projectActive() const { return !Project_Path.empty(); }
+    std::filesystem::path settingsFile() const { return Workspace_Path / "Travio.xml"; }
+};
+
+// Sets the workspace paths and creates MASTER, PROJECTS and LANGUAGE (one level each; a folder
+// that cannot be created is passed over).
+void initWorkspace(AppState& state, const std::filesystem::path& workspace);
+
+// ParGen_File and SNMP_Trap_File follow Project_Path.
+void Set_Files(AppState& state);
+
+// A remembered or typed project name that could reach outside PROJECTS: empty is allowed here;
+// a path separator, a control character, a leading "." or an absolute path is not.
+bool isSafeProjectName(const std::string& name);
+
+// After the language is loaded: the remembered project becomes active when its folder exists
+// and its name is safe; otherwise no project is active and the name is kept. Then Set_Files.
+void decideActiveProject(AppState& state);
+
+} // namespace uc

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/app/app_state.hpp"
+
+// The settings file Travio.xml in the workspace.
+namespace uc {
+
+struct SettingsRead {
+    bool existed = false;
+    // When the file was not well-formed (or could not be read): the parser's message. The
+    // defaults of a missing file were taken and the file was kept as Travio.xml.bad.
+    std::optional<std::string> error;
+};
+
+// Reads the settings into `state` (Project_Name, Last_IP_Address, Language and the four flags),
+// each value on its own, with the defaults of a missing file.
+SettingsRead readSettings(AppState& state);
+
+// The document Save_Setting writes.
+std::string settingsDocument(const AppState& state);
+
+// Save_Setting: writes Travio.xml atomically. Returns the error message on failure.
+std::optional<std::string> Save_Setting(const AppState& state);
+
+} // namespace uc

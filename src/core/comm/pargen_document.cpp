@@ -1,0 +1,33 @@
+#include "core/comm/pargen_document.hpp"
+
+#include "core/platform/xml.hpp"
+
+namespace uc {
+
+std::optional<std::string> ParGenDocument::get(std::string_view key) const {
+    const auto it = keys.find(key);
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+ParGenLoad loadParGen(const std::filesystem::path& path) {
+    ParGenLoad result;
+    pugi::xml_document doc;
+    const XmlLoad load = loadXmlFile(path, doc);
+    result.doc.exists = load.exists;
+    if (!load.exists) return result;
+    if (!load.ok) {
+        result.error = load.error;
+        return result;
+    }
+    const pugi::xml_node root = documentRoot(doc);
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string name = child.name();
+        if (result.doc.keys.count(name)) continue; // the first match wins
+        result.doc.keys.emplace(name, childText(root, child.name()));
+    }
+    return result;
+}
+
+} // namespace uc

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Reading ParGen.xml, as every reader does it: each key is the first child element of the root
+// with that exact name; an element with child elements counts as missing; a missing file or a
+// document without an element reads as "every key missing".
+namespace uc {
+
+struct ParGenDocument {
+    bool exists = false;
+    // First occurrence of each child element name of the root; nullopt when that first element
+    // has child elements.
+    std::map<std::string, std::optional<std::string>, std::less<>> keys;
+
+    std::optional<std::string> get(std::string_view key) const;
+};
+
+struct ParGenLoad {
+    ParGenDocument doc;
+    // Set when the file exists but is not well-formed XML (or cannot be read): names the file and
+    // carries the parser's message with its position. No key is read then.
+    std::optional<std::string> error;
+};
+
+ParGenLoad loadParGen(const std::filesystem::path& path);
+
+} // namespace uc

@@ -1,0 +1,104 @@
+#include "core/platform/xml.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace uc {
+
+namespace {
+
+// Line and column (1-based) of a byte offset, for parser messages a person can act on.
+std::pair<size_t, size_t> lineColumn(const std::string& data, ptrdiff_t offset) {
+    size_t line = 1, column = 1;
+    const size_t end = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), data.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (data[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+} // namespace
+
+XmlLoad loadXmlFile(const std::filesystem::path& path, pugi::xml_document& doc, size_t maxBytes) {
+    XmlLoad result;
+    doc.reset();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return result;
+    result.exists = true;
+    const std::string name = path.filename().string();
+    if (std::filesystem::is_directory(path, ec)) {
+        result.error = name + ": is a folder, not a file";
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.error = name + ": cannot be read";
+        return result;
+    }
+    std::string data;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        data.append(buffer, static_cast<size_t>(in.gcount()));
+        if (data.size() > maxBytes) {
+            result.error = name + ": the file is too large to be read";
+            return result;
+        }
+    }
+    const auto parsed = doc.load_buffer(data.data(), data.size(),
+                                        pugi::parse_default | pugi::parse_ws_pcdata_single |
+                                            pugi::parse_comments | pugi::parse_declaration | pugi::parse_pi);
+    if (!parsed) {
+        const auto [line, column] = lineColumn(data, parsed.offset);
+        std::ostringstream msg;
+        msg << name << ": " << parsed.description() << " at line " << line << ", column " << column;
+        result.error = msg.str();
+        doc.reset();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+pugi::xml_node documentRoot(const pugi::xml_document& doc) { return doc.document_element(); }
+
+std::optional<std::string> childText(const pugi::xml_node& parent, const char* name) {
+    if (!parent) return std::nullopt;
+    const pugi::xml_node child = parent.child(name);
+    if (!child) return std::nullopt;
+    std::string text;
+    for (pugi::xml_node n = child.first_child(); n; n = n.next_sibling()) {
+        switch (n.type()) {
+        case pugi::node_element:
+            return std::nullopt;
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            text += n.value();
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> attributeText(const pugi::xml_node& node, const char* name) {
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a) return std::nullopt;
+    return std::string(a.value());
+}
+
+std::string xmlToString(const pugi::xml_document& doc, bool declaration, bool indent) {
+    std::ostringstream out;
+    unsigned flags = pugi::format_raw;
+    if (indent) flags = pugi::format_indent;
+    if (!declaration) flags |= pugi::format_no_declaration;
+    doc.save(out, "\t", flags, pugi::encoding_utf8);
+    return out.str();
+}
+
+} // namespace uc

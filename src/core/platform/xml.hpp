@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <pugixml.hpp>
+
+// The XML rules every reader of this program shares.
+namespace uc {
+
+struct XmlLoad {
+    bool exists = false;   // false: no file at the path (not an error)
+    bool ok = false;       // the file was read and is well-formed
+    std::string error;     // when exists && !ok: "<file>: <parser message> at line L, column C"
+};
+
+// Loads a whole file. Whitespace-only text is kept (a value of blanks is a value).
+// Files over `maxBytes` are refused with an error rather than read.
+XmlLoad loadXmlFile(const std::filesystem::path& path, pugi::xml_document& doc,
+                    size_t maxBytes = 64u * 1024u * 1024u);
+
+// The root of a document: its document element, i.e. the first top-level element, skipping an
+// XML declaration, comments and processing instructions before it. Null when there is none.
+pugi::xml_node documentRoot(const pugi::xml_document& doc);
+
+// Text of the first child element of `parent` named exactly `name`. Missing when there is no such
+// child, or when that child has child elements (its content is not plain text). An empty element
+// gives the empty text.
+std::optional<std::string> childText(const pugi::xml_node& parent, const char* name);
+
+// An attribute's value; missing is distinct from empty.
+std::optional<std::string> attributeText(const pugi::xml_node& node, const char* name);
+
+// Serialises a document without indentation and without a declaration unless asked.
+std::string xmlToString(const pugi::xml_document& doc, bool declaration = false, bool indent = false);
+
+} // namespace uc

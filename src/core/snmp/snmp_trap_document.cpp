@@ -1,0 +1,60 @@
+#include "core/snmp/snmp_trap_document.hpp"
+
+#include "core/platform/xml.hpp"
+
+namespace uc {
+
+std::optional<std::string> TrapRowAttrs::get(std::string_view name) const {
+    const auto it = attrs.find(name);
+    if (it == attrs.end()) return std::nullopt;
+    return it->second;
+}
+
+namespace {
+
+std::vector<TrapRowAttrs> readSection(const pugi::xml_node& section) {
+    std::vector<TrapRowAttrs> rows;
+    for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
+        if (row.type() != pugi::node_element) continue;
+        TrapRowAttrs r;
+        for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute())
+            r.attrs.emplace(a.name(), a.value()); // emplace keeps the first of duplicate names
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+} // namespace
+
+TrapLoad loadSnmpTrap(const std::filesystem::path& path) {
+    TrapLoad result;
+    pugi::xml_document doc;
+    const XmlLoad load = loadXmlFile(path, doc);
+    result.doc.exists = load.exists;
+    if (!load.exists) return result;
+    if (!load.ok) {
+        result.error = load.error;
+        return result;
+    }
+    const std::string name = path.filename().string();
+    const pugi::xml_node root = documentRoot(doc);
+    if (!root) {
+        result.error = name + ": the document has no root element";
+        return result;
+    }
+    const pugi::xml_node readSectionNode = root.child("SNMP_Trap_Read");
+    const pugi::xml_node writeSectionNode = root.child("SNMP_Trap_Write");
+    if (!readSectionNode) {
+        result.error = name + ": the section SNMP_Trap_Read is missing";
+        return result;
+    }
+    if (!writeSectionNode) {
+        result.error = name + ": the section SNMP_Trap_Write is missing";
+        return result;
+    }
+    result.doc.read = readSection(readSectionNode);
+    result.doc.write = readSection(writeSectionNode);
+    return result;
+}
+
+} // namespace uc

@@ -1,0 +1,17 @@
+#include "ui/app/start_program.hpp"
+
+#include "ui/platform/busy_wait.hpp"
+
+namespace uc::ui {
+
+void Start_Program(AppContext& ctx, const QString& NomeSW, const QString& Parameter, bool tipo,
+                   std::chrono::milliseconds limit) {
+    auto handle = ctx.launcher.start(NomeSW, Parameter, tipo);
+    if (!handle) return;
+    if (ctx.pauseTimers) ctx.pauseTimers(true);
+    const bool ended = waitKeepingWindowsPainted(ctx.clock, [&] { return handle->finished(); }, limit);
+    if (ended) ctx.clock.sleep(std::chrono::milliseconds(10));
+    if (ctx.pauseTimers) ctx.pauseTimers(false);
+}
+
+} // namespace uc::ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/platform/services.hpp"
+
+// The production seams: Qt's message boxes and file dialog, the desktop's browser, real
+// processes, Qt's network client and the steady clock.
+namespace uc::ui {
+
+class QtPrompts final : public Prompts {
+public:
+    void error(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
+    bool question(QWidget* parent, const QString& text) override;
+    std::optional<QString> saveFileName(QWidget* parent, const SaveRequest& request) override;
+};
+
+class DesktopBrowser final : public Browser {
+public:
+    void open(const QString& url) override;
+};
+
+class ProcessLauncher final : public Launcher {
+public:
+    std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden) override;
+};
+
+class SteadyClock final : public Clock {
+public:
+    std::chrono::milliseconds now() override;
+    void sleep(std::chrono::milliseconds d) override;
+};
+
+} // namespace uc::ui

@@ -1,0 +1,51 @@
+#include "fake_services.hpp"
+
+#include "core/app/startup.hpp"
+
+namespace uc::test {
+
+bool FakePrompts::question(QWidget*, const QString& text) {
+    questions << text;
+    shown << text;
+    if (onQuestion) onQuestion(text);
+    if (answers.empty()) return false;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<QString> FakePrompts::saveFileName(QWidget*, const SaveRequest& request) {
+    saveRequests.push_back(request);
+    if (savePaths.empty()) return std::nullopt;
+    auto p = savePaths.front();
+    savePaths.pop_front();
+    return p;
+}
+
+namespace {
+struct FakeHandle final : ui::Launcher::Handle {
+    bool forever;
+    explicit FakeHandle(bool f) : forever(f) {}
+    bool finished() override { return !forever; }
+};
+} // namespace
+
+std::unique_ptr<ui::Launcher::Handle> FakeLauncher::start(const QString& program, const QString&, bool) {
+    started << program;
+    if (!canStart) return nullptr;
+    return std::make_unique<FakeHandle>(runsForever);
+}
+
+TestContext::TestContext(const std::filesystem::path& workspace)
+    : ctx(state, strings, prompts, browser, launcher, http, clock) {
+    startUp(state, strings, workspace);
+}
+
+void TestContext::activateProject(const std::string& name) {
+    state.Project_Name = name;
+    state.Project_Path = state.Projects_Path / name;
+    std::filesystem::create_directories(state.Project_Path / "bin");
+    Set_Files(state);
+}
+
+} // namespace uc::test

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+#include "core/app/app_state.hpp"
+#include "core/i18n/string_table.hpp"
+#include "ui/platform/app_context.hpp"
+#include "ui/platform/services.hpp"
+
+// Scripted seams for window tests: message boxes are recorded, questions and file dialogs answer
+// from queues, the browser records, time is controlled.
+namespace uc::test {
+
+class FakePrompts final : public ui::Prompts {
+public:
+    void error(QWidget*, const QString& text) override { errors << text; shown << text; }
+    void information(QWidget*, const QString& text) override { infos << text; shown << text; }
+    bool question(QWidget*, const QString& text) override;
+    std::optional<QString> saveFileName(QWidget*, const SaveRequest& request) override;
+
+    QStringList errors, infos, questions, shown;
+    std::deque<bool> answers;               // next answers to questions; No when empty
+    std::deque<std::optional<QString>> savePaths; // next file dialog results; cancel when empty
+    std::vector<SaveRequest> saveRequests;
+    // Runs at each question, e.g. to look at the window while it asks.
+    std::function<void(const QString&)> onQuestion;
+};
+
+class FakeBrowser final : public ui::Browser {
+public:
+    void open(const QString& url) override { opened << url; }
+    QStringList opened;
+};
+
+class FakeClock final : public ui::Clock {
+public:
+    std::chrono::milliseconds now() override { return t; }
+    void sleep(std::chrono::milliseconds d) override { t += d; }
+    std::chrono::milliseconds t{1000};
+};
+
+class FakeHttp final : public ui::HttpClient {
+public:
+    std::optional<QByteArray> get(const QString& url) override {
+        urls << url;
+        return answer;
+    }
+    std::optional<QByteArray> answer;
+    QStringList urls;
+};
+
+// A launcher that records and reports the program as finished at once (or never).
+class FakeLauncher final : public ui::Launcher {
+public:
+    std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden) override;
+    QStringList started;
+    bool canStart = true;
+    bool runsForever = false;
+};
+
+// Everything a window needs, over a temporary workspace.
+struct TestContext {
+    explicit TestContext(const std::filesystem::path& workspace);
+    AppState state;
+    StringTable strings;
+    FakePrompts prompts;
+    FakeBrowser browser;
+    FakeLauncher launcher;
+    FakeHttp http;
+    FakeClock clock;
+    ui::AppContext ctx;
+    // Makes `name` the active project (creating its folder and bin folder).
+    void activateProject(const std::string& name);
+};
+
+} // namespace uc::test
