@@ -1,0 +1,31 @@
+#pragma once
+
+// Messages this edition adds to the string table, from entry 1104 upward. They are the one list
+// of them: translators find the same list in the README. Each subsystem has its own block of
+// entries so that the numbers stay stable.
+namespace uc {
+
+struct AddedText {
+    int entry;
+    const char* text;
+};
+
+inline constexpr AddedText Added_Texts[] = {
+    // Start-up and settings: 1104-1109
+
+    // Projects: 1110-1119
+
+    // Communication settings: 1120-1129
+
+    // SNMP access table: 1130-1139
+
+    // Configuration image and Update Device: 1140-1149
+
+    // GSDML and MIB generators: 1150-1159
+
+    // Device update: 1160-1169
+
+    // Options and update check: 1170-1179
+};
+
+} // namespace uc
