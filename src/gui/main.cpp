@@ -26,8 +26,6 @@ int main(int argc, char** argv) {
     uc::ui::TFTravioFirmWare mainWindow(ctx);
     mainWindow.show();
     if (report.settingsError)
-        prompts.error(&mainWindow, QStringLiteral("The settings file could not be read; the defaults are used "
-                                                  "and the file was kept as Travio.xml.bad.\n%1")
-                                       .arg(QString::fromStdString(*report.settingsError)));
+        prompts.error(&mainWindow, ctx.tr(1104) + QString::fromStdString(*report.settingsError));
     return QApplication::exec();
 }

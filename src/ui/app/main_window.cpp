@@ -252,7 +252,7 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     }
     if (sender == Btn_Opz) {
         if (FSoftOptions->exec() == QDialog::Accepted) {
-            if (auto error = Save_Setting(state)) m_ctx.prompts.error(this, toQ(*error));
+            if (auto error = Save_Setting(state)) m_ctx.prompts.error(this, m_ctx.tr(1105) + toQ(*error));
             applyTimerRule();
         }
         return;
@@ -326,7 +326,7 @@ bool TFTravioFirmWare::eventFilter(QObject* watched, QEvent* event) {
 
 void TFTravioFirmWare::closeEvent(QCloseEvent* event) {
     // The settings are written at every close; a failure is shown and the program still closes.
-    if (auto error = Save_Setting(m_ctx.state)) m_ctx.prompts.error(this, toQ(*error));
+    if (auto error = Save_Setting(m_ctx.state)) m_ctx.prompts.error(this, m_ctx.tr(1105) + toQ(*error));
     event->accept();
 }
 
