@@ -24,9 +24,9 @@ std::optional<QString> FakePrompts::saveFileName(QWidget*, const SaveRequest& re
 
 namespace {
 struct FakeHandle final : ui::Launcher::Handle {
-    bool forever;
-    explicit FakeHandle(bool f) : forever(f) {}
-    bool finished() override { return !forever; }
+    bool keepsRunning;
+    explicit FakeHandle(bool running) : keepsRunning(running) {}
+    bool finished() override { return !keepsRunning; }
 };
 } // namespace
 

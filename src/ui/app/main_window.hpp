@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <memory>
 
 #include "ui/platform/app_context.hpp"
 
 class QFrame;
-class QToolButton;
 
 namespace uc::ui {
 

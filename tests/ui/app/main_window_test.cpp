@@ -1,0 +1,239 @@
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/app/settings.hpp"
+#include "fake_services.hpp"
+#include "temp_dir.hpp"
+#include "ui/app/main_window.hpp"
+#include "ui/app/start_program.hpp"
+#include "ui/platform/qt_services.hpp"
+
+using namespace uc;
+namespace fs = std::filesystem;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutFollowsTheStepRows();
+    void projectStepsAreRefusedWithoutAnActiveProject();
+    void rememberedProjectWhoseFolderIsGoneIsNotOpened();
+    void activeProjectShowsItsName();
+    void timerChecksAfterAMinuteThenEveryTwoHours();
+    void optionsTimerRule();
+    void closingWritesTheSettings();
+    void closingStillClosesWhenTheSettingsCannotBeWritten();
+    void makerLinkOpensTheHomePage();
+    void startProgramReturnsWhenTheProgramEnds();
+    void startProgramStopsWaitingAtTheLimitAndTheProgramGoesOn();
+    void startProgramIsSilentForAMissingProgram();
+    void startProgramKeepsPaintingButTakesNoInput();
+};
+
+void MainWindowTest::layoutFollowsTheStepRows() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    QCOMPARE(w.size(), QSize(694, 484));
+    QCOMPARE(w.Btn_New->geometry(), QRect(80, 112, 170, 36));
+    QCOMPARE(w.Btn_Open->geometry(), QRect(258, 112, 170, 36));
+    QCOMPARE(w.Btn_CreateBin->geometry(), QRect(80, 332, 170, 36));
+    for (int i = 0; i < 6; ++i) QCOMPARE(w.L_Step[i]->y(), 128 + 44 * i);
+    QCOMPARE(w.Shape1->y(), 332 + 51);
+    QCOMPARE(w.windowTitle(), QStringLiteral("www.korvan.example - Travio UC51820 - PROFINET Slave / SNMP "));
+    QCOMPARE(w.L_SW_Code->text(), QStringLiteral("UC51820"));
+    QVERIFY(w.findChild<QPushButton*>(QStringLiteral("Btn_SNMP_MIB")));
+    QVERIFY(!w.LL_Update->isVisibleTo(&w));
+    QCOMPARE(w.Btn_Info->toolTip(), t.ctx.tr(12));
+}
+
+void MainWindowTest::projectStepsAreRefusedWithoutAnActiveProject() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(w.Btn_Prm_Gen), static_cast<QAbstractButton*>(w.Btn_SNMP_Trap),
+                               static_cast<QAbstractButton*>(w.Btn_PROFINET_XML), static_cast<QAbstractButton*>(w.Btn_SNMP_MIB),
+                               static_cast<QAbstractButton*>(w.Btn_CreateBin)}) {
+        t.prompts.errors.clear();
+        w.Btn_SNMP_MIB_Click(b);
+        QCOMPARE(t.prompts.errors, QStringList{QStringLiteral("Error! Project not Valid")});
+        QVERIFY(t.prompts.saveRequests.empty());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+    QVERIFY(!fs::exists(dir / "PROJECTS" / "bin"));
+}
+
+void MainWindowTest::rememberedProjectWhoseFolderIsGoneIsNotOpened() {
+    test::TempDir dir;
+    test::writeFile(dir / "Travio.xml",
+                    "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    QCOMPARE(w.L_Name_Conf->text(), t.ctx.tr(9));
+    QCOMPARE(w.L_Name_Conf_L2->text(), t.ctx.tr(10));
+    w.Btn_SNMP_MIB_Click(w.Btn_Prm_Gen);
+    QCOMPARE(t.prompts.errors.size(), 1);
+    // The name is written back at close.
+    w.close();
+    AppState back;
+    back.Workspace_Path = dir.path();
+    readSettings(back);
+    QCOMPARE(back.Project_Name, std::string("Gone"));
+}
+
+void MainWindowTest::activeProjectShowsItsName() {
+    test::TempDir dir;
+    fs::create_directories(dir / "PROJECTS" / "Plant 7");
+    test::writeFile(dir / "Travio.xml",
+                    "<Conf_Settings><lastproj><projectname>Plant 7</projectname></lastproj></Conf_Settings>");
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    QCOMPARE(w.L_Name_Conf->text(), t.ctx.tr(11));
+    QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Plant 7"));
+}
+
+void MainWindowTest::timerChecksAfterAMinuteThenEveryTwoHours() {
+    test::TempDir dir;
+    test::writeFile(dir / "Travio.xml", "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                                        "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    QVERIFY(w.Timer_Update->isActive());
+    QCOMPARE(w.Timer_Update->interval(), 60000);
+
+    t.http.answer = QByteArray("VER. 1.201");
+    w.Timer_UpdateTimer();
+    QVERIFY(w.LL_Update->isVisibleTo(&w));
+    QVERIFY(w.LL_Update->text().contains(QStringLiteral("download.asp#UX51820")));
+    QCOMPARE(w.Timer_Update->interval(), 7200000);
+    QVERIFY(w.Timer_Update->isActive());
+
+    // A later check that finds nothing hides the link again.
+    t.http.answer = std::nullopt;
+    w.Timer_UpdateTimer();
+    QVERIFY(!w.LL_Update->isVisibleTo(&w));
+    QCOMPARE(w.Timer_Update->interval(), 7200000);
+}
+
+void MainWindowTest::optionsTimerRule() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    QVERIFY(!w.Timer_Update->isActive());
+    t.state.Enable_Internet = true;
+    w.applyTimerRule();
+    QVERIFY(!w.Timer_Update->isActive());
+    t.state.Enable_Update = true;
+    w.applyTimerRule();
+    QVERIFY(w.Timer_Update->isActive());
+    QCOMPARE(w.Timer_Update->interval(), 60000);
+    t.state.Enable_Internet = false;
+    w.applyTimerRule();
+    QVERIFY(!w.Timer_Update->isActive());
+}
+
+void MainWindowTest::closingWritesTheSettings() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    w.show();
+    QVERIFY(!fs::exists(dir / "Travio.xml"));
+    w.Btn_SNMP_MIB_Click(w.Btn_Close);
+    QVERIFY(fs::exists(dir / "Travio.xml"));
+    QVERIFY(t.prompts.errors.isEmpty());
+}
+
+void MainWindowTest::closingStillClosesWhenTheSettingsCannotBeWritten() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    fs::create_directory(dir / "Travio.xml"); // a folder in the way
+    ui::TFTravioFirmWare w(t.ctx);
+    w.show();
+    QVERIFY(w.close());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(t.prompts.errors.size(), 1);
+    QVERIFY(t.prompts.errors.first().contains(QStringLiteral("Travio.xml")));
+}
+
+void MainWindowTest::makerLinkOpensTheHomePage() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    w.show();
+    QTest::mouseClick(w.L_Korvan, Qt::LeftButton);
+    QCOMPARE(t.browser.opened,
+             QStringList{QStringLiteral("http://www.korvan.example/HOME/default.asp?frompg=UC51820")});
+}
+
+namespace {
+
+// Real processes, real time; short limits keep the tests quick.
+struct RealContext {
+    explicit RealContext(const fs::path& ws) : t(ws), ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock) {}
+    test::TestContext t;
+    ui::ProcessLauncher launcher;
+    ui::SteadyClock clock;
+    ui::AppContext ctx;
+};
+
+fs::path script(const test::TempDir& dir, const std::string& name, const std::string& body) {
+    const fs::path p = dir / name;
+    test::writeFile(p, "#!/bin/sh\n" + body + "\n");
+    fs::permissions(p, fs::perms::owner_all);
+    return p;
+}
+
+} // namespace
+
+void MainWindowTest::startProgramReturnsWhenTheProgramEnds() {
+    test::TempDir dir;
+    RealContext r(dir.path());
+    const fs::path p = script(dir, "quick.sh", "pwd > ran.txt");
+    QElapsedTimer timer;
+    timer.start();
+    ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), false, std::chrono::milliseconds(20000));
+    QVERIFY(timer.elapsed() < 20000);
+    // The program ran in its own folder.
+    QCOMPARE(QString::fromStdString(test::readFile(dir / "ran.txt")).trimmed(),
+             QString::fromStdString(fs::canonical(dir.path()).string()));
+}
+
+void MainWindowTest::startProgramStopsWaitingAtTheLimitAndTheProgramGoesOn() {
+    test::TempDir dir;
+    RealContext r(dir.path());
+    const fs::path p = script(dir, "slow.sh", "sleep 1; touch finished.txt");
+    ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), true, std::chrono::milliseconds(100));
+    QVERIFY(!fs::exists(dir / "finished.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir / "finished.txt"), 10000);
+}
+
+void MainWindowTest::startProgramIsSilentForAMissingProgram() {
+    test::TempDir dir;
+    RealContext r(dir.path());
+    ui::Start_Program(r.ctx, QString::fromStdString((dir / "missing.exe").string()), QString(), false);
+    QVERIFY(r.t.prompts.shown.isEmpty());
+}
+
+void MainWindowTest::startProgramKeepsPaintingButTakesNoInput() {
+    test::TempDir dir;
+    RealContext r(dir.path());
+    QPushButton button(QStringLiteral("second click"));
+    button.show();
+    QSignalSpy clicks(&button, &QPushButton::clicked);
+    bool otherEventsRan = false;
+    QTimer::singleShot(50, &button, [&] {
+        otherEventsRan = true;
+        // A click while the wait runs must not act, neither now nor afterwards.
+        QTest::mouseClick(&button, Qt::LeftButton);
+    });
+    const fs::path p = script(dir, "wait.sh", "sleep 0.5");
+    ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), false, std::chrono::milliseconds(20000));
+    QCoreApplication::processEvents();
+    QVERIFY(otherEventsRan);
+    QCOMPARE(clicks.count(), 0);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
