@@ -1,8 +1,25 @@
 #include "core/comm/pargen_document.hpp"
 
+#include "core/platform/atomic_file.hpp"
 #include "core/platform/xml.hpp"
 
 namespace uc {
+
+namespace {
+
+// A file that holds no element at all (empty, blanks, only a declaration or a comment) reads as the
+// document in which every key is missing, not as a broken one.
+bool holdsNoElement(const std::filesystem::path& path) {
+    const auto bytes = readFileBytes(path, 64u * 1024u * 1024u);
+    if (!bytes) return false;
+    pugi::xml_document doc;
+    const auto parsed = doc.load_buffer(bytes->data(), bytes->size(),
+                                        pugi::parse_default | pugi::parse_comments | pugi::parse_declaration |
+                                            pugi::parse_pi);
+    return parsed.status == pugi::status_no_document_element;
+}
+
+} // namespace
 
 std::optional<std::string> ParGenDocument::get(std::string_view key) const {
     const auto it = keys.find(key);
@@ -17,6 +34,7 @@ ParGenLoad loadParGen(const std::filesystem::path& path) {
     result.doc.exists = load.exists;
     if (!load.exists) return result;
     if (!load.ok) {
+        if (holdsNoElement(path)) return result;
         result.error = load.error;
         return result;
     }

@@ -1,0 +1,27 @@
+#include "core/comm/pargen_writer.hpp"
+
+#include <pugixml.hpp>
+
+#include "core/app/constants.hpp"
+#include "core/platform/atomic_file.hpp"
+#include "core/platform/xml.hpp"
+
+namespace uc {
+
+std::string parGenXml(const ParGenFields& fields) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Par_Gen");
+    doc.append_child(pugi::node_comment).set_value(Document_Version_Comment);
+    for (const auto& [key, value] : parGenValues(fields)) {
+        pugi::xml_node e = root.append_child(key);
+        if (!value.empty()) e.append_child(pugi::node_pcdata).set_value(value.c_str());
+    }
+    // One line break ends the file, after the comment.
+    return xmlToString(doc) + "\n";
+}
+
+std::optional<std::string> saveParGen(const std::filesystem::path& path, const ParGenFields& fields) {
+    return writeFileAtomic(path, parGenXml(fields));
+}
+
+} // namespace uc

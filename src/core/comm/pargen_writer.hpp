@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/comm/pargen_fields.hpp"
+
+// Writing ParGen.xml: no XML declaration, the root Par_Gen with the 42 keys in writing order and no
+// indentation, then the comment "SW_VERSION = 1.200" at document level; UTF-8. Keys the previous
+// file held beyond the 42 (SNMP_VER3_PRIVACY_HEX included) are not carried over.
+namespace uc {
+
+std::string parGenXml(const ParGenFields& fields);
+
+// Writes the document atomically. A read-only file is never replaced. Returns the error message
+// for a person (naming the file), or nothing on success.
+std::optional<std::string> saveParGen(const std::filesystem::path& path, const ParGenFields& fields);
+
+} // namespace uc
