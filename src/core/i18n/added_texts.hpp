@@ -23,6 +23,12 @@ inline constexpr AddedText Added_Texts[] = {
     // SNMP access table: 1130-1139
 
     // Configuration image and Update Device: 1140-1149
+    {1140, "The configuration image was written. Please note:"},
+    {1141, "A text is longer than its field in the image and was cut at the field's end: "},
+    {1142, "The hexadecimal privacy pass phrase is longer than 16 bytes; only its first 16 bytes were used: "},
+    {1143, "A table has more than 256 enabled rows (their number in brackets); only the first 256 were "
+           "compiled: "},
+    {1144, "The configuration image was not written: "},
 
     // GSDML and MIB generators: 1150-1159
 
