@@ -18,6 +18,10 @@ inline constexpr const char* Maker_Name = "Korvan";
 inline constexpr const char* Maker_Host = "www.korvan.example";
 inline constexpr uint16_t Maker_Vendor_ID = 0x1234;
 inline constexpr uint32_t Maker_Enterprise_Number = 32473;
+// The maker's postal address and e-mail contact, one line each (the MIB module's CONTACT-INFO),
+// placeholders like the above.
+inline constexpr const char* Maker_Contact_Lines[] = {"Korvan Gateways", "Industrial Street 1",
+                                                      "00000 Town, Country", "support@korvan.example"};
 
 // Caption of the main window: the maker's web domain, then a fixed text ending in a blank.
 inline constexpr const char* Main_Window_Title = "www.korvan.example - Travio UC51820 - PROFINET Slave / SNMP ";

@@ -31,6 +31,15 @@ inline constexpr AddedText Added_Texts[] = {
     {1144, "The configuration image was not written: "},
 
     // GSDML and MIB generators: 1150-1159
+    {1150, "The MIB module was not written: read table, row "},
+    {1151, "The MIB module was not written: write table, row "},
+    {1152, ": the description is not a valid MIB name (a lowercase letter first, then only letters and "
+           "digits, at most 64 characters)"},
+    {1153, ": the description repeats that of another enabled row"},
+    {1154, ": the description is a name the MIB module already uses"},
+    {1155, "The user part of the file name must not hold a path separator (/ or \\) or a control character"},
+    {1156, "The GSDML file was not written: "},
+    {1157, "The MIB module was not written: "},
 
     // Device update: 1160-1169
 

@@ -1,0 +1,32 @@
+#include "core/generators/gsdml_file_name.hpp"
+
+#include <cstdio>
+
+#include "core/platform/text.hpp"
+
+namespace uc {
+
+std::string gsdmlNameSuffix(const CalendarDay& date) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "-%04d%02d%02d.xml", date.year, date.month, date.day);
+    return buf;
+}
+
+std::string composeGsdmlFileName(std::string_view userPart, const CalendarDay& date) {
+    std::string name = Gsdml_Name_Prefix;
+    if (!trimBlanks(userPart).empty()) {
+        if (userPart.front() != '_') name += '_';
+        name += userPart;
+    }
+    return name + gsdmlNameSuffix(date);
+}
+
+bool isSafeGsdmlUserPart(std::string_view userPart) {
+    for (const char c : userPart) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
+    }
+    return true;
+}
+
+} // namespace uc

@@ -1,0 +1,189 @@
+#include "core/generators/mib_writer.hpp"
+
+#include <set>
+
+#include "core/app/constants.hpp"
+#include "core/platform/atomic_file.hpp"
+#include "core/platform/text.hpp"
+
+namespace uc {
+
+namespace {
+
+constexpr size_t Max_Descriptor_Length = 64;
+
+// Descriptors the module defines or imports whatever the rows hold.
+constexpr const char* Fixed_Descriptors[] = {
+    "enterprises", "identity",     "korvan",       "gateway",      "application",  "data",
+    "hellostring", "countin",      "countout",     "bufferin",     "bufferinval",  "bufferout",
+    "bufferoutval", "traps",       "trapsval",     "bufferinblk1", "bufferinblk2", "bufferinblk3",
+    "bufferinblk4", "bufferinblk5", "bufferinblk6", "bufferinblk7", "bufferinblk8", "bufferoutblk1",
+    "bufferoutblk2", "bufferoutblk3", "bufferoutblk4", "bufferoutblk5", "bufferoutblk6",
+    "bufferoutblk7", "bufferoutblk8",
+};
+
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+bool isAlnum(char c) { return isLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool isDescriptor(const std::string& text) {
+    if (text.empty() || text.size() > Max_Descriptor_Length || !isLower(text.front())) return false;
+    for (const char c : text)
+        if (!isAlnum(c)) return false;
+    return true;
+}
+
+std::vector<MibRow> enabledRows(const std::vector<TrapRowAttrs>& table) {
+    std::vector<MibRow> rows;
+    for (size_t i = 0; i < table.size() && rows.size() < Max_Table_Rows; ++i) {
+        const auto enable = table[i].get("Enable");
+        if (!enable || !isYes(*enable)) continue;
+        MibRow row;
+        row.description = table[i].get("Description").value_or("");
+        row.isInt = upperAscii(table[i].get("Type").value_or("")) == "INT";
+        row.tableRow = i + 1;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string objectLine(const std::string& descriptor, bool isInt, const char* access,
+                       const std::string& description, const std::string& parent, size_t n) {
+    return descriptor + " OBJECT-TYPE SYNTAX " + (isInt ? "INTEGER" : "OCTET STRING") + " MAX-ACCESS " +
+           access + " STATUS current DESCRIPTION \"" + description + "\" ::= { " + parent + " " +
+           std::to_string(n) + " }";
+}
+
+void putBranch(std::vector<std::string>& lines, const char* name, int number, const char* access,
+               MibTable table, const std::vector<MibRow>& rows) {
+    const std::string branch = name;
+    lines.push_back(branch + " OBJECT IDENTIFIER ::= { data " + std::to_string(number) + " }");
+    for (size_t k = 1; k <= 8; ++k)
+        lines.push_back(objectLine(branch + "blk" + std::to_string(k), false, access,
+                                   "data block n." + std::to_string(k), branch, k));
+    lines.push_back(" " + branch + "val OBJECT IDENTIFIER ::= { " + branch + " 9 }");
+    for (size_t n = 1; n <= rows.size(); ++n) {
+        const MibRow& row = rows[n - 1];
+        lines.push_back(objectLine(mibDescriptor(table, row, n), row.isInt, access, row.description,
+                                   branch + "val", n));
+    }
+}
+
+} // namespace
+
+MibRows mibRowsFrom(const TrapDocument& doc) { return {enabledRows(doc.read), enabledRows(doc.write)}; }
+
+std::string mibDescriptor(MibTable table, const MibRow& row, size_t n) {
+    if (!row.description.empty()) return row.description;
+    return (table == MibTable::Read ? "bufferinval" : "bufferoutval") + std::to_string(n);
+}
+
+std::optional<MibRefusal> checkMibRows(const MibRows& rows) {
+    // Every descriptor the module holds besides the rows' own descriptions.
+    std::set<std::string, std::less<>> used(std::begin(Fixed_Descriptors), std::end(Fixed_Descriptors));
+    for (size_t n = 1; n <= rows.read.size(); ++n) {
+        used.insert("trapval" + std::to_string(n));
+        if (rows.read[n - 1].description.empty()) used.insert(mibDescriptor(MibTable::Read, rows.read[n - 1], n));
+    }
+    for (size_t n = 1; n <= rows.write.size(); ++n)
+        if (rows.write[n - 1].description.empty())
+            used.insert(mibDescriptor(MibTable::Write, rows.write[n - 1], n));
+
+    std::set<std::string, std::less<>> seen;
+    const auto check = [&](MibTable table, const std::vector<MibRow>& list) -> std::optional<MibRefusal> {
+        for (const MibRow& row : list) {
+            if (row.description.empty()) continue;
+            std::optional<MibRefusalReason> reason;
+            if (!isDescriptor(row.description))
+                reason = MibRefusalReason::NotADescriptor;
+            else if (!seen.insert(row.description).second)
+                reason = MibRefusalReason::Repeated;
+            else if (used.count(row.description))
+                reason = MibRefusalReason::AlreadyUsed;
+            if (reason) return MibRefusal{table, row.tableRow, *reason};
+        }
+        return std::nullopt;
+    };
+    if (auto refusal = check(MibTable::Read, rows.read)) return refusal;
+    return check(MibTable::Write, rows.write);
+}
+
+std::string mibRefusalText(const MibRefusal& refusal, const StringTable& strings) {
+    const int reasonEntry = refusal.reason == MibRefusalReason::NotADescriptor ? 1152
+                            : refusal.reason == MibRefusalReason::Repeated     ? 1153
+                                                                               : 1154;
+    return strings[refusal.table == MibTable::Read ? 1150 : 1151] + std::to_string(refusal.tableRow) +
+           strings[reasonEntry];
+}
+
+std::vector<std::string> mibLines(const MibRows& rows) {
+    std::vector<std::string> lines = {
+        "GATEWAY DEFINITIONS ::= BEGIN",
+        "IMPORTS",
+        "    MODULE-IDENTITY,OBJECT-TYPE,NOTIFICATION-TYPE",
+        "    FROM SNMPv2-SMI",
+        "    DisplayString, TimeStamp",
+        "    FROM SNMPv2-TC",
+        "    enterprises",
+        "    FROM RFC1155-SMI;",
+        "",
+        "identity MODULE-IDENTITY",
+        "    LAST-UPDATED \"201701310000Z\"",
+        std::string("    ORGANIZATION \"") + Maker_Name + "\"",
+        "    CONTACT-INFO",
+    };
+    // One quoted text over four lines: the opening quote starts the first, the closing one ends the last.
+    const size_t contactCount = std::size(Maker_Contact_Lines);
+    for (size_t i = 0; i < contactCount; ++i)
+        lines.push_back((i == 0 ? "\"" : "") + std::string(Maker_Contact_Lines[i]) +
+                        (i + 1 == contactCount ? "\"" : ""));
+    for (const char* line : {"    DESCRIPTION", "    \"MIB objects for agent module \"",
+                             "    REVISION \"201701310000Z\"", "    DESCRIPTION", "    \"Corrected notification \"",
+                             "    REVISION \"200202060000Z\"", "    DESCRIPTION", "    \"First draft\"",
+                             "    ::= { korvan 2 }"})
+        lines.push_back(line);
+
+    lines.push_back("korvan OBJECT IDENTIFIER ::= { enterprises " + std::to_string(Maker_Enterprise_Number) + " }");
+    lines.push_back("gateway OBJECT IDENTIFIER ::= { korvan 1 }");
+    lines.push_back("application OBJECT IDENTIFIER ::= { gateway 1 }");
+    lines.push_back("data OBJECT IDENTIFIER ::= { application 1 }");
+    lines.push_back(objectLine("hellostring", false, "read-only", "", "data", 1));
+    lines.push_back(objectLine("countin", true, "read-only", "", "data", 2));
+    lines.push_back(objectLine("countout", true, "read-write", "", "data", 3));
+    putBranch(lines, "bufferin", 4, "read-only", MibTable::Read, rows.read);
+    putBranch(lines, "bufferout", 5, "read-write", MibTable::Write, rows.write);
+    lines.push_back("traps OBJECT IDENTIFIER ::= { application 2 }");
+    lines.push_back(" trapsval OBJECT IDENTIFIER ::= { traps 1 }");
+    for (size_t n = 1; n <= rows.read.size(); ++n) {
+        const MibRow& row = rows.read[n - 1];
+        lines.push_back("trapval" + std::to_string(n) + " NOTIFICATION-TYPE OBJECTS { " +
+                        mibDescriptor(MibTable::Read, row, n) + " } STATUS current DESCRIPTION \"" +
+                        row.description + "\" ::= { trapsval " + std::to_string(n) + " }");
+    }
+    lines.push_back("END");
+    return lines;
+}
+
+std::string mibBytes(const MibRows& rows) {
+    std::string bytes;
+    for (const std::string& line : mibLines(rows)) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+MibWriteResult writeMibFile(const std::filesystem::path& trapFile, const std::filesystem::path& target) {
+    MibWriteResult result;
+    const TrapLoad load = loadSnmpTrap(trapFile);
+    if (load.error) {
+        result.error = *load.error;
+        return result;
+    }
+    const MibRows rows = mibRowsFrom(load.doc);
+    result.refusal = checkMibRows(rows);
+    if (result.refusal) return result;
+    result.error = writeFileAtomic(target, mibBytes(rows));
+    return result;
+}
+
+} // namespace uc
