@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/snmp/snmp_trap_document.hpp"
+
+// The SNMP access table as the editor holds it: two tables of 256 rows whose cells are the
+// editor's columns 1 to the last, in column order (hidden columns included). A cell's index is its
+// grid column less one, and also the position of its attribute in a written row.
+namespace uc {
+
+enum class TrapKind { Read, Write };
+
+namespace trap_read {
+enum Cell : size_t {
+    Enable,
+    Community_Name,
+    Type,
+    On_Change,
+    On_Command, // hidden column
+    On_Timer,
+    Time,
+    Position,
+    Bit,
+    NumBits,
+    Description,
+    IP_Address,
+    Conversion, // hidden column
+    Mnemonic,
+    Count
+};
+}
+
+namespace trap_write {
+enum Cell : size_t { Enable, Community_Name, Type, Position, Bit, NumBits, Description, Conversion, Mnemonic, Count };
+}
+
+inline constexpr std::array<const char*, 9> Conversion_Texts = {
+    "None", "Float", "Float * 10", "Float * 100", "Float * 1000", "Float / 10", "Float / 100", "Float / 1000",
+    "Int * 1000"};
+
+// Attribute names in cell order, which is the order they are written in.
+std::span<const char* const> trapAttributeNames(TrapKind kind);
+size_t trapCellCount(TrapKind kind);
+bool isTrapCheckBoxCell(TrapKind kind, size_t cell);
+bool isTrapHiddenCell(TrapKind kind, size_t cell);
+
+using TrapRow = std::vector<std::string>;
+
+struct TrapTable {
+    TrapKind kind = TrapKind::Read;
+    std::vector<TrapRow> rows; // Max_Table_Rows rows of trapCellCount(kind) cells
+    // Column N of each row: its position among the enabled rows at the last renumbering, 0 for none.
+    std::vector<int> numbers;
+
+    const std::string& cell(int row, size_t c) const { return rows[static_cast<size_t>(row - 1)][c]; }
+    std::string& cell(int row, size_t c) { return rows[static_cast<size_t>(row - 1)][c]; }
+};
+
+// A table as a new window shows it: every row enabled ("Y") and otherwise empty, numbered 1 to 256.
+TrapTable blankTrapTable(TrapKind kind);
+
+// Index_Row_Build: a row whose Enable is "Y" (any case) gets the next number, any other row none.
+void Index_Row_Build(TrapTable& table);
+
+struct TrapEditorLoad {
+    TrapTable read = blankTrapTable(TrapKind::Read);
+    TrapTable write = blankTrapTable(TrapKind::Write);
+    // A malformed document: the tables stay blank and this names the file and the fault.
+    std::optional<std::string> error;
+    // The section held more than 256 rows; only the first 256 were taken.
+    bool readCut = false;
+    bool writeCut = false;
+};
+
+// Fills the tables from raw rows: row n of a section becomes row n, attributes missing from the
+// row take the editor's defaults (Enable "Y", On_Change, On_Command and On_Timer "N", Conversion
+// "None", everything else empty). Both tables are renumbered.
+TrapEditorLoad trapTablesFromDocument(const TrapDocument& doc);
+// Loads SNMP_Trap.xml as the editor opens it. A missing file gives blank tables.
+TrapEditorLoad loadTrapTables(const std::filesystem::path& path);
+
+// The document for the two tables. Each table is written up to its first row whose community name
+// is blank after trimming; every written row carries all its attributes untrimmed.
+std::string trapTablesToXml(const TrapTable& read, const TrapTable& write);
+// Writes the document atomically; the error message, or nothing on success.
+std::optional<std::string> saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
+                                          const TrapTable& write);
+
+} // namespace uc
