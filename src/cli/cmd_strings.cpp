@@ -1,9 +1,108 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
 #include "cli/commands.hpp"
+#include "core/i18n/lang_file.hpp"
+#include "core/i18n/string_table.hpp"
+#include "core/platform/atomic_file.hpp"
 
 namespace uc::cli {
 
-void setupStrings(CLI::App&, Streams, int&) {}
+namespace {
+
+struct StringsOptions {
+    std::string langFile;
+    bool json = false;
+    bool lint = false;
+};
+
+// The table as a UTF-8 language file that gives back exactly this table: every text between two
+// pilcrows, so that blanks at its ends survive and an empty text stays empty.
+void writeLanguageFile(std::ostream& out, const StringTable& table) {
+    out << "\xEF\xBB\xBF";
+    for (int n = 0; n < String_Count; ++n) out << "STR " << n << " =\xC2\xB6" << table[n] << "\xC2\xB6\r\n";
+}
+
+void writeJsonString(std::ostream& out, const std::string& text) {
+    out << '"';
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out << "\\\""; break;
+        case '\\': out << "\\\\"; break;
+        case '\n': out << "\\n"; break;
+        case '\r': out << "\\r"; break;
+        case '\t': out << "\\t"; break;
+        case '\b': out << "\\b"; break;
+        case '\f': out << "\\f"; break;
+        default:
+            if (b < 0x20 || b == 0x7F) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", b);
+                out << buf;
+            } else {
+                out << c;
+            }
+        }
+    }
+    out << '"';
+}
+
+void writeJson(std::ostream& out, const StringTable& table) {
+    out << "[\n";
+    for (int n = 0; n < String_Count; ++n) {
+        out << "  ";
+        writeJsonString(out, table[n]);
+        out << (n + 1 < String_Count ? ",\n" : "\n");
+    }
+    out << "]\n";
+}
+
+int runStrings(const StringsOptions& options, Streams io) {
+    StringTable table;
+    if (!options.langFile.empty()) {
+        const std::filesystem::path file(options.langFile);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            io.err << "Cannot read the language file " << options.langFile << ": no such file\n";
+            return Exit_Failed;
+        }
+        // One byte more than the limit is enough to tell a file that is too large.
+        const auto bytes = readFileBytes(file, Max_Language_File_Bytes);
+        if (!bytes) {
+            const auto size = std::filesystem::file_size(file, ec);
+            if (!ec && size > Max_Language_File_Bytes)
+                io.err << options.langFile << ": the file has " << size
+                       << " bytes, more than 1 MiB (1048576 bytes): the program does not read it at all\n";
+            else
+                io.err << "Cannot read the language file " << options.langFile << "\n";
+            return Exit_Failed;
+        }
+        if (options.lint)
+            for (const LintFinding& f : lintLanguageFile(*bytes))
+                io.err << options.langFile << ':' << f.line << ": " << f.message << "\n";
+        table.applyLanguageText(*bytes);
+    }
+    if (options.json)
+        writeJson(io.out, table);
+    else
+        writeLanguageFile(io.out, table);
+    return Exit_Done;
+}
+
+} // namespace
+
+void setupStrings(CLI::App& app, Streams io, int& exitCode) {
+    auto options = std::make_shared<StringsOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "strings", "Print the string table (built-in texts, then LANGFILE applied) as a language file");
+    cmd->add_option("LANGFILE", options->langFile, "Language file to apply over the built-in texts");
+    cmd->add_flag("--json", options->json, "Print a JSON array of the 1900 texts instead");
+    cmd->add_flag("--lint", options->lint, "Report doubtful lines of LANGFILE on stderr");
+    cmd->callback([options, io, &exitCode] { exitCode = runStrings(*options, io); });
+}
 
 } // namespace uc::cli

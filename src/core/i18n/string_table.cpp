@@ -1,5 +1,7 @@
 #include "core/i18n/string_table.hpp"
 
+#include "core/i18n/lang_file.hpp"
+
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/text.hpp"
 
@@ -60,39 +62,20 @@ std::string decodeUtf16(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-// Applies one trimmed line of a language file.
-void applyLine(std::vector<std::string>& entries, const std::string& line) {
-    if (line.compare(0, 3, "STR") != 0) return;
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) return;
-    // The number runs from after "STR" up to, but not including, the character just before "=".
-    if (eq < 4) return;
-    const std::string number = trimControl(std::string_view(line).substr(3, eq - 1 - 3));
-    if (number.empty() || number.size() > 9) return;
-    int n = 0;
-    for (char c : number) {
-        if (c < '0' || c > '9') return;
-        n = n * 10 + (c - '0');
-    }
-    if (n >= String_Count) return;
-    std::string text = trimControl(std::string_view(line).substr(eq + 1));
-    if (text.empty()) return;
-    const size_t comment = text.find("/#/");
-    if (comment != std::string::npos) {
-        text = trimControl(std::string_view(text).substr(0, comment));
-        if (text.empty()) return;
-    }
-    static const std::string pilcrow = "\xC2\xB6";
-    if (text.compare(0, pilcrow.size(), pilcrow) == 0) text.erase(0, pilcrow.size());
-    const size_t p = text.find(pilcrow);
-    if (p != std::string::npos) text.erase(p);
-    entries[static_cast<size_t>(n)] = std::move(text);
+// Decoded UTF-8 with every malformed byte read as the code point of its own value (as in Latin-1),
+// so that the table only ever holds well-formed UTF-8.
+std::string normalizeUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char32_t cp : toCodePoints(bytes))
+        appendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? char32_t{0xFFFD} : cp);
+    return out;
 }
 
 } // namespace
 
 std::string decodeLanguageFile(std::string_view bytes) {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return normalizeUtf8(bytes.substr(3));
     if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return decodeUtf16(bytes.substr(2), false);
     if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return decodeUtf16(bytes.substr(2), true);
     std::string out;
@@ -105,16 +88,11 @@ std::string decodeLanguageFile(std::string_view bytes) {
 }
 
 void StringTable::applyLanguageText(std::string_view bytes) {
-    const std::string text = decodeLanguageFile(bytes);
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        applyLine(m_entries, trimControl(std::string_view(text).substr(start, end - start)));
-        if (end == text.size()) break;
-        // CR LF counts as one line end.
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
+    forEachLanguageLine(decodeLanguageFile(bytes), [this](int, std::string_view line) {
+        LanguageLine parsed = parseLanguageLine(line);
+        if (parsed.kind == LanguageLine::Kind::Sets)
+            m_entries[static_cast<size_t>(parsed.entry)] = std::move(parsed.text);
+    });
 }
 
 bool StringTable::Read_Lang_File(const fs::path& file) {
