@@ -1,0 +1,53 @@
+#include "core/device/valid_ip.hpp"
+
+#include "core/platform/number.hpp"
+#include "core/platform/text.hpp"
+
+namespace uc {
+
+bool Valid_IP(std::string_view IP, std::string& ip1, std::string& ip2, std::string& ip3, std::string& ip4) {
+    std::array<std::string, 4> parts;
+    std::string rest = trimBlanks(IP);
+    for (int i = 0; i < 3; ++i) {
+        const size_t dot = rest.find('.');
+        if (dot == std::string::npos) return false;
+        parts[i] = trimBlanks(std::string_view(rest).substr(0, dot));
+        rest = trimBlanks(std::string_view(rest).substr(dot + 1));
+    }
+    parts[3] = rest;
+    for (const std::string& p : parts) {
+        const int32_t v = strToIntDef(p, 1000);
+        if (v < 0 || v > 255) return false;
+    }
+    ip1 = parts[0];
+    ip2 = parts[1];
+    ip3 = parts[2];
+    ip4 = parts[3];
+    return true;
+}
+
+std::optional<Ipv4Octets> parseIpv4Host(std::string_view text) {
+    Ipv4Octets out{};
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t dot = text.find('.', start);
+        if ((i < 3) != (dot != std::string_view::npos)) return std::nullopt;
+        const std::string octet = trimBlanks(text.substr(start, dot == std::string_view::npos ? text.npos : dot - start));
+        if (octet.empty()) return std::nullopt;
+        unsigned value = 0;
+        for (char c : octet) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + static_cast<unsigned>(c - '0');
+            if (value > 255) return std::nullopt;
+        }
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>(value);
+        start = dot + 1;
+    }
+    return out;
+}
+
+std::string formatIpv4(const Ipv4Octets& o) {
+    return std::to_string(o[0]) + "." + std::to_string(o[1]) + "." + std::to_string(o[2]) + "." + std::to_string(o[3]);
+}
+
+} // namespace uc
