@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/i18n/string_table.hpp"
+
+// The language page of the Software Options window: which language files are offered and how they
+// are laid out six to a page.
+namespace uc {
+
+inline constexpr int Language_Slots = 6;
+
+// Create_Lang_List: the file names (with ".lng") of the language files in `folder`, sorted without
+// regard to letter case. Only regular files whose name ends in ".lng" are offered, and only when
+// some permission bit allows writing (a file without any is read-only and not offered); folders,
+// symbolic links and other special files are not offered. A missing folder gives no files.
+std::vector<std::string> Create_Lang_List(const std::filesystem::path& folder);
+
+// (count + 5) / 6: 0 when there is no language file.
+int languagePageCount(size_t languageCount);
+
+// Btn_Next / Btn_Prev: the page shown after the button.
+int nextLanguagePage(int showPage, int pageCount);
+int previousLanguagePage(int showPage);
+
+struct LanguageSlot {
+    bool shown = false;
+    std::string name;             // the file name without ".lng"
+    std::filesystem::path flag;   // the picture to show; empty: no picture
+};
+
+struct LanguagePageView {
+    std::string selectedText; // L_Sel_Lang
+    std::string pageText;     // L_Page_Lang
+    bool previousVisible = false;
+    bool nextVisible = false;
+    std::array<LanguageSlot, Language_Slots> slots;
+};
+
+// Update_Lang_Page: the contents of page `page` (from 1). A slot's picture is the language's own
+// "<name>.bmp" in `folder`, else "DefaultFlag.bmp", else none.
+LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
+                                  int page, const std::string& languageInUse, const std::filesystem::path& folder);
+
+// The language of slot `slot` (1 to 6) on page `page`; empty when the slot holds none.
+std::string chosenLanguage(const std::vector<std::string>& languages, int page, int slot);
+
+// The confirmation question of a language change: entries 67, 68 and 69 around the two names.
+std::string languageQuestion(const StringTable& strings, const std::string& from, const std::string& to);
+
+} // namespace uc
