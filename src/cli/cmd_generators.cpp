@@ -24,19 +24,24 @@ CalendarDay today() {
 
 // YYYYMMDD, a real calendar day.
 std::optional<CalendarDay> parseDate(const std::string& text) {
-    if (text.size() != 8) return std::nullopt;
+    if (text.size() != 8)
+        return std::nullopt;
     for (const char c : text)
-        if (c < '0' || c > '9') return std::nullopt;
-    const CalendarDay d{std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2))};
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    const CalendarDay d{std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)),
+                        std::stoi(text.substr(6, 2))};
     const std::chrono::year_month_day ymd{std::chrono::year(d.year), std::chrono::month(unsigned(d.month)),
                                           std::chrono::day(unsigned(d.day))};
-    if (!ymd.ok()) return std::nullopt;
+    if (!ymd.ok())
+        return std::nullopt;
     return d;
 }
 
 bool projectFolderExists(const std::string& projectDir, Streams io) {
     std::error_code ec;
-    if (fs::is_directory(projectDir, ec)) return true;
+    if (fs::is_directory(projectDir, ec))
+        return true;
     io.err << "No project folder " << projectDir << "\n";
     return false;
 }

@@ -34,6 +34,8 @@ struct AppState {
     std::vector<std::string> Row_Clipboard;
     std::vector<std::string> Mib_Objects;
     std::vector<std::string> Mib_Traps;
+    // The main window's SaveMIB dialog proposes the file chosen last in this run (none at first).
+    std::filesystem::path SaveMIB_FileName;
 
     bool projectActive() const { return !Project_Path.empty(); }
     std::filesystem::path settingsFile() const { return Workspace_Path / "Travio.xml"; }

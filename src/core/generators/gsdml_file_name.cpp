@@ -15,7 +15,8 @@ std::string gsdmlNameSuffix(const CalendarDay& date) {
 std::string composeGsdmlFileName(std::string_view userPart, const CalendarDay& date) {
     std::string name = Gsdml_Name_Prefix;
     if (!trimBlanks(userPart).empty()) {
-        if (userPart.front() != '_') name += '_';
+        if (userPart.front() != '_')
+            name += '_';
         name += userPart;
     }
     return name + gsdmlNameSuffix(date);
@@ -24,7 +25,8 @@ std::string composeGsdmlFileName(std::string_view userPart, const CalendarDay& d
 bool isSafeGsdmlUserPart(std::string_view userPart) {
     for (const char c : userPart) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F)
+            return false;
     }
     return true;
 }

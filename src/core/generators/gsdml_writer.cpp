@@ -79,8 +79,10 @@ constexpr size_t Value_First_Texts = 3;
 
 GsdmlValues gsdmlValuesFrom(const ParGenDocument& doc) {
     GsdmlValues v;
-    if (const auto in = doc.get("PROFINET_NB_IN")) v.nbIn = strToIntDef(*in, Default_Data_Length);
-    if (const auto out = doc.get("PROFINET_NB_OUT")) v.nbOut = strToIntDef(*out, Default_Data_Length);
+    if (const auto in = doc.get("PROFINET_NB_IN"))
+        v.nbIn = strToIntDef(*in, Default_Data_Length);
+    if (const auto out = doc.get("PROFINET_NB_OUT"))
+        v.nbOut = strToIntDef(*out, Default_Data_Length);
     const auto name = doc.get("PROFINET_NAME_STA");
     v.stationName = (name && !trimBlanks(*name).empty()) ? *name : Default_Station_Name;
     return v;
@@ -90,18 +92,30 @@ std::string escapeGsdmlAttribute(std::string_view text) {
     std::string out;
     for (char32_t c : toCodePoints(text)) {
         switch (c) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case '\'': out += "&apos;"; continue;
-        default: break;
+        case '&':
+            out += "&amp;";
+            continue;
+        case '<':
+            out += "&lt;";
+            continue;
+        case '>':
+            out += "&gt;";
+            continue;
+        case '"':
+            out += "&quot;";
+            continue;
+        case '\'':
+            out += "&apos;";
+            continue;
+        default:
+            break;
         }
         if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
             continue;
         }
-        if (!isXmlChar(c)) c = 0xFFFD;
+        if (!isXmlChar(c))
+            c = 0xFFFD;
         char buf[16];
         std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(c));
         out += buf;
@@ -114,8 +128,14 @@ std::vector<std::string> gsdmlLines(const GsdmlValues& values) {
     lines.reserve(167);
     int depth = 0;
     const auto put = [&](const std::string& s) { lines.push_back(std::string(size_t(depth), '\t') + s); };
-    const auto open = [&](const std::string& s) { put(s); ++depth; };
-    const auto close = [&](const std::string& s) { --depth; put(s); };
+    const auto open = [&](const std::string& s) {
+        put(s);
+        ++depth;
+    };
+    const auto close = [&](const std::string& s) {
+        --depth;
+        put(s);
+    };
     const std::string maker = Maker_Name;
     const std::string station = escapeGsdmlAttribute(values.stationName);
 
@@ -151,7 +171,8 @@ std::vector<std::string> gsdmlLines(const GsdmlValues& values) {
     open("<DeviceAccessPointList>");
     open(R"(<DeviceAccessPointItem PNIO_Version="V2.3" RequiredSchemaVersion="V2.25" ID="IDD_1" )"
          R"(PhysicalSlots="0..4" ModuleIdentNumber="0x00000001" MinDeviceInterval="64" )"
-         "ImplementationType=\"" + station + "\" DNS_CompatibleName=\"" + station + "\" " +
+         "ImplementationType=\"" +
+         station + "\" DNS_CompatibleName=\"" + station + "\" " +
          R"(FixedInSlots="0" ObjectUUID_LocalIndex="1" MultipleWriteSupported="true" )"
          R"(MaxSupportedRecordSize="8192" ParameterizationSpeedupSupported="true" PowerOnToCommReady="350" )"
          R"(DeviceAccessSupported="true" SharedDeviceSupported="true" CheckDeviceID_Allowed="false" )"
@@ -292,7 +313,8 @@ std::string gsdmlBytes(const GsdmlValues& values) {
 std::optional<std::string> writeGsdmlFile(const std::filesystem::path& parGenFile,
                                           const std::filesystem::path& target) {
     const ParGenLoad load = loadParGen(parGenFile);
-    if (load.error) return *load.error;
+    if (load.error)
+        return *load.error;
     return writeFileAtomic(target, gsdmlBytes(gsdmlValuesFrom(load.doc)));
 }
 

@@ -14,21 +14,27 @@ constexpr size_t Max_Descriptor_Length = 64;
 
 // Descriptors the module defines or imports whatever the rows hold.
 constexpr const char* Fixed_Descriptors[] = {
-    "enterprises", "identity",     "korvan",       "gateway",      "application",  "data",
-    "hellostring", "countin",      "countout",     "bufferin",     "bufferinval",  "bufferout",
-    "bufferoutval", "traps",       "trapsval",     "bufferinblk1", "bufferinblk2", "bufferinblk3",
-    "bufferinblk4", "bufferinblk5", "bufferinblk6", "bufferinblk7", "bufferinblk8", "bufferoutblk1",
-    "bufferoutblk2", "bufferoutblk3", "bufferoutblk4", "bufferoutblk5", "bufferoutblk6",
-    "bufferoutblk7", "bufferoutblk8",
+    "enterprises",   "identity",      "korvan",        "gateway",       "application",   "data",
+    "hellostring",   "countin",       "countout",      "bufferin",      "bufferinval",   "bufferout",
+    "bufferoutval",  "traps",         "trapsval",      "bufferinblk1",  "bufferinblk2",  "bufferinblk3",
+    "bufferinblk4",  "bufferinblk5",  "bufferinblk6",  "bufferinblk7",  "bufferinblk8",  "bufferoutblk1",
+    "bufferoutblk2", "bufferoutblk3", "bufferoutblk4", "bufferoutblk5", "bufferoutblk6", "bufferoutblk7",
+    "bufferoutblk8",
 };
 
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isAlnum(char c) { return isLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool isAlnum(char c) {
+    return isLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 bool isDescriptor(const std::string& text) {
-    if (text.empty() || text.size() > Max_Descriptor_Length || !isLower(text.front())) return false;
+    if (text.empty() || text.size() > Max_Descriptor_Length || !isLower(text.front()))
+        return false;
     for (const char c : text)
-        if (!isAlnum(c)) return false;
+        if (!isAlnum(c))
+            return false;
     return true;
 }
 
@@ -36,7 +42,8 @@ std::vector<MibRow> enabledRows(const std::vector<TrapRowAttrs>& table) {
     std::vector<MibRow> rows;
     for (size_t i = 0; i < table.size() && rows.size() < Max_Table_Rows; ++i) {
         const auto enable = table[i].get("Enable");
-        if (!enable || !isYes(*enable)) continue;
+        if (!enable || !isYes(*enable))
+            continue;
         MibRow row;
         row.description = table[i].get("Description").value_or("");
         row.isInt = upperAscii(table[i].get("Type").value_or("")) == "INT";
@@ -63,17 +70,20 @@ void putBranch(std::vector<std::string>& lines, const char* name, int number, co
     lines.push_back(" " + branch + "val OBJECT IDENTIFIER ::= { " + branch + " 9 }");
     for (size_t n = 1; n <= rows.size(); ++n) {
         const MibRow& row = rows[n - 1];
-        lines.push_back(objectLine(mibDescriptor(table, row, n), row.isInt, access, row.description,
-                                   branch + "val", n));
+        lines.push_back(
+            objectLine(mibDescriptor(table, row, n), row.isInt, access, row.description, branch + "val", n));
     }
 }
 
 } // namespace
 
-MibRows mibRowsFrom(const TrapDocument& doc) { return {enabledRows(doc.read), enabledRows(doc.write)}; }
+MibRows mibRowsFrom(const TrapDocument& doc) {
+    return {enabledRows(doc.read), enabledRows(doc.write)};
+}
 
 std::string mibDescriptor(MibTable table, const MibRow& row, size_t n) {
-    if (!row.description.empty()) return row.description;
+    if (!row.description.empty())
+        return row.description;
     return (table == MibTable::Read ? "bufferinval" : "bufferoutval") + std::to_string(n);
 }
 
@@ -82,7 +92,8 @@ std::optional<MibRefusal> checkMibRows(const MibRows& rows) {
     std::set<std::string, std::less<>> used(std::begin(Fixed_Descriptors), std::end(Fixed_Descriptors));
     for (size_t n = 1; n <= rows.read.size(); ++n) {
         used.insert("trapval" + std::to_string(n));
-        if (rows.read[n - 1].description.empty()) used.insert(mibDescriptor(MibTable::Read, rows.read[n - 1], n));
+        if (rows.read[n - 1].description.empty())
+            used.insert(mibDescriptor(MibTable::Read, rows.read[n - 1], n));
     }
     for (size_t n = 1; n <= rows.write.size(); ++n)
         if (rows.write[n - 1].description.empty())
@@ -91,7 +102,8 @@ std::optional<MibRefusal> checkMibRows(const MibRows& rows) {
     std::set<std::string, std::less<>> seen;
     const auto check = [&](MibTable table, const std::vector<MibRow>& list) -> std::optional<MibRefusal> {
         for (const MibRow& row : list) {
-            if (row.description.empty()) continue;
+            if (row.description.empty())
+                continue;
             std::optional<MibRefusalReason> reason;
             if (!isDescriptor(row.description))
                 reason = MibRefusalReason::NotADescriptor;
@@ -99,11 +111,13 @@ std::optional<MibRefusal> checkMibRows(const MibRows& rows) {
                 reason = MibRefusalReason::Repeated;
             else if (used.count(row.description))
                 reason = MibRefusalReason::AlreadyUsed;
-            if (reason) return MibRefusal{table, row.tableRow, *reason};
+            if (reason)
+                return MibRefusal{table, row.tableRow, *reason};
         }
         return std::nullopt;
     };
-    if (auto refusal = check(MibTable::Read, rows.read)) return refusal;
+    if (auto refusal = check(MibTable::Read, rows.read))
+        return refusal;
     return check(MibTable::Write, rows.write);
 }
 
@@ -136,13 +150,14 @@ std::vector<std::string> mibLines(const MibRows& rows) {
     for (size_t i = 0; i < contactCount; ++i)
         lines.push_back((i == 0 ? "\"" : "") + std::string(Maker_Contact_Lines[i]) +
                         (i + 1 == contactCount ? "\"" : ""));
-    for (const char* line : {"    DESCRIPTION", "    \"MIB objects for agent module \"",
-                             "    REVISION \"201701310000Z\"", "    DESCRIPTION", "    \"Corrected notification \"",
-                             "    REVISION \"200202060000Z\"", "    DESCRIPTION", "    \"First draft\"",
-                             "    ::= { korvan 2 }"})
+    for (const char* line :
+         {"    DESCRIPTION", "    \"MIB objects for agent module \"", "    REVISION \"201701310000Z\"",
+          "    DESCRIPTION", "    \"Corrected notification \"", "    REVISION \"200202060000Z\"",
+          "    DESCRIPTION", "    \"First draft\"", "    ::= { korvan 2 }"})
         lines.push_back(line);
 
-    lines.push_back("korvan OBJECT IDENTIFIER ::= { enterprises " + std::to_string(Maker_Enterprise_Number) + " }");
+    lines.push_back("korvan OBJECT IDENTIFIER ::= { enterprises " + std::to_string(Maker_Enterprise_Number) +
+                    " }");
     lines.push_back("gateway OBJECT IDENTIFIER ::= { korvan 1 }");
     lines.push_back("application OBJECT IDENTIFIER ::= { gateway 1 }");
     lines.push_back("data OBJECT IDENTIFIER ::= { application 1 }");
@@ -181,7 +196,8 @@ MibWriteResult writeMibFile(const std::filesystem::path& trapFile, const std::fi
     }
     const MibRows rows = mibRowsFrom(load.doc);
     result.refusal = checkMibRows(rows);
-    if (result.refusal) return result;
+    if (result.refusal)
+        return result;
     result.error = writeFileAtomic(target, mibBytes(rows));
     return result;
 }

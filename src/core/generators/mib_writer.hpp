@@ -21,7 +21,7 @@ struct MibRow {
 };
 
 struct MibRows {
-    std::vector<MibRow> read;  // enabled rows, in table order, at most 256
+    std::vector<MibRow> read; // enabled rows, in table order, at most 256
     std::vector<MibRow> write;
 };
 

@@ -1,7 +1,30 @@
 #include "ui/generators/gsdml_step.hpp"
 
+#include <QFileInfo>
+
+#include "core/generators/gsdml_writer.hpp"
+
 namespace uc::ui {
 
-void runGsdmlSaveStage(AppContext&, QWidget*, const QString&) {}
+void runGsdmlSaveStage(AppContext& ctx, QWidget* parent, const QString& composedName) {
+    Prompts::SaveRequest request;
+    request.folder = QString::fromStdString(ctx.state.Project_Path.string());
+    request.proposedName = composedName;
+    // The filter's pattern is the composed name itself: the dialog lists only files of that name.
+    request.filter = QStringLiteral("PROFINET XML (%1)").arg(composedName);
+    const std::optional<QString> chosen = ctx.prompts.saveFileName(parent, request);
+    if (!chosen)
+        return;
+
+    // Only the folder of the user's choice counts; the file keeps the composed name.
+    const std::filesystem::path target =
+        std::filesystem::path(toStd(QFileInfo(*chosen).absolutePath())) / toStd(composedName);
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.tr(196)))
+        return;
+
+    if (const auto error = writeGsdmlFile(ctx.state.ParGen_File, target))
+        ctx.prompts.error(parent, ctx.tr(1156) + toQ(*error));
+}
 
 } // namespace uc::ui

@@ -1,7 +1,31 @@
 #include "ui/generators/mib_step.hpp"
 
+#include "core/generators/mib_writer.hpp"
+
 namespace uc::ui {
 
-void runMibStep(AppContext&, QWidget*) {}
+void runMibStep(AppContext& ctx, QWidget* parent) {
+    AppState& state = ctx.state;
+    Prompts::SaveRequest request; // SaveMIB
+    request.folder = toQ(state.Project_Path.string());
+    request.proposedName = toQ(state.SaveMIB_FileName.filename().string());
+    request.filter = QStringLiteral("Management Information Base (*.mib)");
+    request.defaultSuffix = QStringLiteral("mib");
+    const std::optional<QString> chosen = ctx.prompts.saveFileName(parent, request);
+    if (!chosen)
+        return;
+    const std::filesystem::path target = toStd(*chosen);
+    state.SaveMIB_FileName = target;
+
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.tr(1103)))
+        return;
+
+    const MibWriteResult result = writeMibFile(state.SNMP_Trap_File, target);
+    if (result.refusal)
+        ctx.prompts.error(parent, toQ(mibRefusalText(*result.refusal, ctx.strings)));
+    else if (result.error)
+        ctx.prompts.error(parent, ctx.tr(1157) + toQ(*result.error));
+}
 
 } // namespace uc::ui

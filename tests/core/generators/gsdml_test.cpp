@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/commands.hpp"
+#include "core/comm/pargen_document.hpp"
+#include "core/generators/gsdml_file_name.hpp"
+#include "core/generators/gsdml_writer.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+using namespace uc;
+
+namespace {
+
+constexpr CalendarDay Jan31{2024, 1, 31};
+
+TEST(GsdmlFileName, JoinsPrefixUserPartAndDatedSuffix) {
+    struct Case {
+        const char* userPart;
+        CalendarDay day;
+        const char* expected;
+    } const cases[] = {
+        {"", Jan31, "GSDML-V2.31-Korvan-UX51820-20240131.xml"},
+        {"   ", Jan31, "GSDML-V2.31-Korvan-UX51820-20240131.xml"},
+        {"abc", Jan31, "GSDML-V2.31-Korvan-UX51820_abc-20240131.xml"},
+        {"_abc", Jan31, "GSDML-V2.31-Korvan-UX51820_abc-20240131.xml"},
+        {" abc", Jan31, "GSDML-V2.31-Korvan-UX51820_ abc-20240131.xml"},
+        {"abc ", Jan31, "GSDML-V2.31-Korvan-UX51820_abc -20240131.xml"},
+        {"", {2024, 3, 5}, "GSDML-V2.31-Korvan-UX51820-20240305.xml"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(composeGsdmlFileName(c.userPart, c.day), c.expected) << "user part \"" << c.userPart << '"';
+}
+
+TEST(GsdmlFileName, RefusesPartsThatLeadOutOfTheFolder) {
+    for (const char* bad : {"../x", "a/b", "a\\b", "a\tb", "a\nb", "\x7f"})
+        EXPECT_FALSE(isSafeGsdmlUserPart(bad)) << bad;
+    for (const char* good : {"", "abc", " line 2", "caf\xc3\xa9", "v1.0_(test)"})
+        EXPECT_TRUE(isSafeGsdmlUserPart(good)) << good;
+}
+
+GsdmlValues valuesOf(const std::string& parGenBody) {
+    test::TempDir dir;
+    test::writeFile(dir / "ParGen.xml", "<Par_Gen>" + parGenBody + "</Par_Gen>");
+    const ParGenLoad load = loadParGen(dir / "ParGen.xml");
+    EXPECT_FALSE(load.error);
+    return gsdmlValuesFrom(load.doc);
+}
+
+TEST(GsdmlValues, TakeTheGeneratorsOwnDefaults) {
+    struct Case {
+        const char* body;
+        int32_t in, out;
+        const char* station;
+    } const cases[] = {
+        {"", 1024, 1024, "SERIAL"},
+        {"<PROFINET_NB_IN>32</PROFINET_NB_IN><PROFINET_NB_OUT>64</PROFINET_NB_OUT>", 32, 64, "SERIAL"},
+        {"<PROFINET_NB_IN>abc</PROFINET_NB_IN><PROFINET_NB_OUT>12 </PROFINET_NB_OUT>", 1024, 1024, "SERIAL"},
+        // Written back in decimal, without a range check.
+        {"<PROFINET_NB_IN>$20</PROFINET_NB_IN><PROFINET_NB_OUT>-5</PROFINET_NB_OUT>", 32, -5, "SERIAL"},
+        {"<PROFINET_NB_IN><x>1</x></PROFINET_NB_IN>", 1024, 1024, "SERIAL"},
+        {"<PROFINET_NAME_STA></PROFINET_NAME_STA>", 1024, 1024, "SERIAL"},
+        {"<PROFINET_NAME_STA>   </PROFINET_NAME_STA>", 1024, 1024, "SERIAL"},
+        {"<PROFINET_NAME_STA> dev1 </PROFINET_NAME_STA>", 1024, 1024, " dev1 "},
+        {"<PROFINET_NAME_STA>first</PROFINET_NAME_STA><PROFINET_NAME_STA>second</PROFINET_NAME_STA>", 1024,
+         1024, "first"},
+    };
+    for (const Case& c : cases) {
+        const GsdmlValues v = valuesOf(c.body);
+        EXPECT_EQ(v.nbIn, c.in) << c.body;
+        EXPECT_EQ(v.nbOut, c.out) << c.body;
+        EXPECT_EQ(v.stationName, c.station) << c.body;
+    }
+}
+
+TEST(GsdmlStationName, IsEscapedAndKeptToAscii) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"devicename1", "devicename1"},    {"a&b<c>\"d'e", "a&amp;b&lt;c&gt;&quot;d&apos;e"},
+        {"caf\xc3\xa9", "caf&#xE9;"},      {"\xe2\x82\xac", "&#x20AC;"},
+        {"\xf0\x9f\x98\x80", "&#x1F600;"}, {"a\tb\nc", "a&#x9;b&#xA;c"},
+        {"a\x01z", "a&#xFFFD;z"},          {"&#38;", "&amp;#38;"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(escapeGsdmlAttribute(in), out) << in;
+}
+
+// Each tests/data/gsdml_<case>/ folder holds the project's ParGen.xml (or none) and the file expected.
+TEST(GsdmlWriter, WritesTheExpectedFiles) {
+    int cases = 0;
+    for (const auto& entry : fs::directory_iterator(test::testDataDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("gsdml_", 0) != 0)
+            continue;
+        ++cases;
+        test::TempDir out;
+        ASSERT_FALSE(writeGsdmlFile(entry.path() / "ParGen.xml", out / "out.xml")) << name;
+        EXPECT_EQ(test::readFile(out / "out.xml"), test::readFile(entry.path() / "expected.xml")) << name;
+    }
+    EXPECT_GE(cases, 3);
+}
+
+TEST(GsdmlWriter, FileIsBomThen167CrLfLines) {
+    const std::string bytes = gsdmlBytes(GsdmlValues{});
+    ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(bytes.substr(3, bytes.find("\r\n") - 3), R"(<?xml version="1.0" encoding="iso-8859-1"?>)");
+    size_t lines = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ++lines;
+            EXPECT_EQ(bytes[i - 1], '\r') << "line " << lines;
+        }
+        if (i >= 3) {
+            EXPECT_LT(static_cast<unsigned char>(bytes[i]), 0x80) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(lines, 167u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+TEST(GsdmlWriter, MalformedParGenWritesNothing) {
+    test::TempDir dir;
+    test::writeFile(dir / "ParGen.xml", "<Par_Gen><PROFINET_NB_IN>32</Par_Gen>");
+    test::writeFile(dir / "old.xml", "previous");
+    const auto error = writeGsdmlFile(dir / "ParGen.xml", dir / "old.xml");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("ParGen.xml"), std::string::npos) << *error;
+    EXPECT_EQ(test::readFile(dir / "old.xml"), "previous");
+}
+
+struct CliRun {
+    int code;
+    std::string out, err;
+};
+
+CliRun runCli(std::vector<std::string> args) {
+    args.insert(args.begin(), "uc51820-cli");
+    std::vector<const char*> argv;
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int code = cli::runCli(int(argv.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(GsdmlCommand, WritesUnderTheComposedNameReplacingAnOldFile) {
+    test::TempDir dir;
+    fs::create_directories(dir / "proj");
+    fs::create_directories(dir / "out");
+    test::writeFile(dir / "proj" / "ParGen.xml",
+                    "<Par_Gen><PROFINET_NB_IN>32</PROFINET_NB_IN><PROFINET_NB_OUT>64</PROFINET_NB_OUT>"
+                    "<PROFINET_NAME_STA>plc-gateway</PROFINET_NAME_STA></Par_Gen>");
+    const fs::path target = dir / "out" / "GSDML-V2.31-Korvan-UX51820_line2-20240131.xml";
+    test::writeFile(target, "old");
+    const CliRun r = runCli({"gsdml", (dir / "proj").string(), "-o", (dir / "out").string(), "--user-part",
+                             "line2", "--date", "20240131"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, target.string() + "\n");
+    EXPECT_EQ(test::readFile(target),
+              test::readFile(test::testDataDir() / "gsdml_sizes_and_name" / "expected.xml"));
+}
+
+TEST(GsdmlCommand, RefusesBadInputAndWritesNothing) {
+    test::TempDir dir;
+    fs::create_directories(dir / "proj");
+    fs::create_directories(dir / "out");
+    test::writeFile(dir / "bad" / "ParGen.xml", "<Par_Gen>");
+    const std::string out = (dir / "out").string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    } const cases[] = {
+        {{"gsdml", (dir / "missing").string(), "-o", out}, 1},
+        {{"gsdml", (dir / "bad").string(), "-o", out}, 1},
+        {{"gsdml", (dir / "proj").string(), "-o", out, "--user-part", "../escape"}, 1},
+        {{"gsdml", (dir / "proj").string(), "-o", (dir / "no" / "folder").string()}, 1},
+        {{"gsdml", (dir / "proj").string(), "-o", out, "--date", "20240230"}, 2},
+        {{"gsdml", (dir / "proj").string(), "-o", out, "--date", "2024-01-31"}, 2},
+        {{"gsdml", (dir / "proj").string()}, 2},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.back();
+        EXPECT_TRUE(r.out.empty()) << c.args.back();
+        EXPECT_FALSE(r.err.empty()) << c.args.back();
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+    EXPECT_FALSE(fs::exists(dir / "escape"));
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/commands.hpp"
+#include "core/generators/mib_writer.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+using namespace uc;
+
+namespace {
+
+std::string readRow(const std::string& enable, const std::string& type, const std::string& description) {
+    return "<row Enable=\"" + enable + "\" Community_Name=\"public\" Type=\"" + type + "\" Description=\"" +
+           description + "\"/>";
+}
+
+std::string trapDocument(const std::string& readRows, const std::string& writeRows) {
+    return "<SNMP_Trap><SNMP_Trap_Read>" + readRows + "</SNMP_Trap_Read><SNMP_Trap_Write>" + writeRows +
+           "</SNMP_Trap_Write></SNMP_Trap><!--SW_VERSION = 1.200-->";
+}
+
+MibRows rowsOf(const std::string& document) {
+    test::TempDir dir;
+    test::writeFile(dir / "SNMP_Trap.xml", document);
+    const TrapLoad load = loadSnmpTrap(dir / "SNMP_Trap.xml");
+    EXPECT_FALSE(load.error);
+    return mibRowsFrom(load.doc);
+}
+
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(start, bytes.size()) << "the last line must end with CR LF";
+    return lines;
+}
+
+// Each tests/data/mib_<case>/ folder holds the project's SNMP_Trap.xml (or none) and the module expected.
+TEST(MibWriter, WritesTheExpectedModules) {
+    int cases = 0;
+    for (const auto& entry : fs::directory_iterator(test::testDataDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("mib_", 0) != 0)
+            continue;
+        ++cases;
+        test::TempDir out;
+        const MibWriteResult r = writeMibFile(entry.path() / "SNMP_Trap.xml", out / "out.mib");
+        ASSERT_TRUE(r.ok()) << name << ": " << r.error.value_or("refused");
+        EXPECT_EQ(test::readFile(out / "out.mib"), test::readFile(entry.path() / "expected.mib")) << name;
+    }
+    EXPECT_GE(cases, 3);
+}
+
+TEST(MibWriter, WithoutRowsHoldsTheWholeFixedPartIn56AsciiLines) {
+    const std::string bytes = mibBytes({});
+    const auto lines = splitLines(bytes);
+    ASSERT_EQ(lines.size(), 56u);
+    EXPECT_EQ(lines[0], "GATEWAY DEFINITIONS ::= BEGIN");
+    EXPECT_EQ(lines[2], "    MODULE-IDENTITY,OBJECT-TYPE,NOTIFICATION-TYPE");
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[13], "\"Korvan Gateways");
+    EXPECT_EQ(lines[16], "support@korvan.example\"");
+    EXPECT_EQ(lines[26], "korvan OBJECT IDENTIFIER ::= { enterprises 32473 }");
+    EXPECT_EQ(lines[42], " bufferinval OBJECT IDENTIFIER ::= { bufferin 9 }");
+    EXPECT_EQ(lines[43], "bufferout OBJECT IDENTIFIER ::= { data 5 }");
+    EXPECT_EQ(lines[54], " trapsval OBJECT IDENTIFIER ::= { traps 1 }");
+    EXPECT_EQ(lines[55], "END");
+    for (const char c : bytes)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+}
+
+TEST(MibWriter, NumbersRowsAmongTheEnabledOnes) {
+    // Rows 1 and 3 enabled, row 2 disabled, row 4 without Enable: row 3 becomes N = 2.
+    const MibRows rows = rowsOf(trapDocument(readRow("Y", "Int", "temp1") + readRow("N", "Int", "off") +
+                                                 readRow("y", "String", "") +
+                                                 "<row Community_Name=\"public\" Description=\"noenable\"/>",
+                                             readRow("Y", "int", "set1")));
+    ASSERT_EQ(rows.read.size(), 2u);
+    ASSERT_EQ(rows.write.size(), 1u);
+    const auto lines = mibLines(rows);
+    const std::string expected[] = {
+        "temp1 OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION \"temp1\" "
+        "::= { bufferinval 1 }",
+        "bufferinval2 OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION \"\" "
+        "::= { bufferinval 2 }",
+        "set1 OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-write STATUS current DESCRIPTION \"set1\" "
+        "::= { bufferoutval 1 }",
+        "trapval1 NOTIFICATION-TYPE OBJECTS { temp1 } STATUS current DESCRIPTION \"temp1\" ::= { trapsval 1 "
+        "}",
+        "trapval2 NOTIFICATION-TYPE OBJECTS { bufferinval2 } STATUS current DESCRIPTION \"\" "
+        "::= { trapsval 2 }",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_EQ(lines.size(), 56u + 2 + 1 + 2);
+}
+
+TEST(MibWriter, TakesTheFirst256EnabledRowsOfATable) {
+    std::string rows;
+    for (int i = 1; i <= 300; ++i)
+        rows += readRow(i == 2 ? "N" : "Y", "Int", "");
+    const MibRows taken = rowsOf(trapDocument(rows, ""));
+    ASSERT_EQ(taken.read.size(), 256u);
+    EXPECT_EQ(taken.read.back().tableRow, 257u);
+    const auto lines = mibLines(taken);
+    EXPECT_EQ(lines.size(), 56u + 256 + 256);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "trapval256 NOTIFICATION-TYPE OBJECTS { bufferinval256 } STATUS current "
+              "DESCRIPTION \"\" ::= { trapsval 256 }");
+}
+
+TEST(MibRowCheck, RefusesDescriptionsThatBreakTheModule) {
+    const std::string long65(65, 'a');
+    struct Case {
+        std::string read, write;
+        std::optional<MibRefusal> expected;
+    } const cases[] = {
+        {readRow("Y", "Int", "temp1") + readRow("Y", "Int", "") + readRow("Y", "Int", ""), "", std::nullopt},
+        {readRow("Y", "Int", "temp1"), readRow("Y", "Int", "tEMP1"), std::nullopt},
+        {readRow("N", "Int", "Bad name"), "", std::nullopt},
+        {readRow("Y", "Int", std::string(64, 'a')), "", std::nullopt},
+        // A row's own fallback name is free when that row carries a description.
+        {readRow("Y", "Int", "bufferinval1"), "", std::nullopt},
+        {readRow("Y", "Int", "Temp1"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
+        {readRow("Y", "Int", "1temp"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
+        {readRow("N", "Int", "x") + readRow("Y", "Int", "te-mp"), "",
+         MibRefusal{MibTable::Read, 2, MibRefusalReason::NotADescriptor}},
+        {readRow("Y", "Int", "a&quot;b"), "",
+         MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
+        {readRow("Y", "Int", " temp"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
+        {readRow("Y", "Int", long65), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
+        {"", readRow("Y", "Int", "caf\xc3\xa9"),
+         MibRefusal{MibTable::Write, 1, MibRefusalReason::NotADescriptor}},
+        {readRow("Y", "Int", "temp1") + readRow("Y", "Int", "temp1"), "",
+         MibRefusal{MibTable::Read, 2, MibRefusalReason::Repeated}},
+        {readRow("Y", "Int", "temp1"), readRow("N", "Int", "") + readRow("Y", "Int", "temp1"),
+         MibRefusal{MibTable::Write, 2, MibRefusalReason::Repeated}},
+        {readRow("Y", "Int", "data"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::AlreadyUsed}},
+        {"", readRow("Y", "Int", "enterprises"),
+         MibRefusal{MibTable::Write, 1, MibRefusalReason::AlreadyUsed}},
+        {readRow("Y", "Int", "") + readRow("Y", "Int", "") + readRow("Y", "Int", "bufferinval2"), "",
+         MibRefusal{MibTable::Read, 3, MibRefusalReason::AlreadyUsed}},
+        {readRow("Y", "Int", "trapval1"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::AlreadyUsed}},
+        {readRow("Y", "Int", "x"), readRow("Y", "Int", "trapval1"),
+         MibRefusal{MibTable::Write, 1, MibRefusalReason::AlreadyUsed}},
+        {"", readRow("Y", "Int", "") + readRow("Y", "Int", "bufferoutval1"),
+         MibRefusal{MibTable::Write, 2, MibRefusalReason::AlreadyUsed}},
+    };
+    for (const Case& c : cases) {
+        const auto got = checkMibRows(rowsOf(trapDocument(c.read, c.write)));
+        const std::string label = c.read + " | " + c.write;
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << label;
+        if (!got)
+            continue;
+        EXPECT_EQ(got->table, c.expected->table) << label;
+        EXPECT_EQ(got->tableRow, c.expected->tableRow) << label;
+        EXPECT_EQ(got->reason, c.expected->reason) << label;
+    }
+}
+
+TEST(MibRowCheck, MessageNamesTableAndRow) {
+    const StringTable strings;
+    EXPECT_EQ(mibRefusalText({MibTable::Write, 7, MibRefusalReason::Repeated}, strings),
+              "The MIB module was not written: write table, row 7: the description repeats that of another "
+              "enabled row");
+}
+
+TEST(MibWriter, RefusedOrMalformedDocumentsWriteNothing) {
+    test::TempDir dir;
+    test::writeFile(dir / "old.mib", "previous");
+    test::writeFile(dir / "refused.xml", trapDocument(readRow("Y", "Int", "data"), ""));
+    test::writeFile(dir / "malformed.xml", "<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>");
+    test::writeFile(dir / "broken.xml", "<SNMP_Trap>");
+    const MibWriteResult refused = writeMibFile(dir / "refused.xml", dir / "old.mib");
+    EXPECT_TRUE(refused.refusal);
+    for (const char* doc : {"malformed.xml", "broken.xml"}) {
+        const MibWriteResult r = writeMibFile(dir / doc, dir / "old.mib");
+        ASSERT_TRUE(r.error) << doc;
+        EXPECT_NE(r.error->find(doc), std::string::npos) << *r.error;
+    }
+    EXPECT_EQ(test::readFile(dir / "old.mib"), "previous");
+}
+
+struct CliRun {
+    int code;
+    std::string out, err;
+};
+
+CliRun runCli(std::vector<std::string> args) {
+    args.insert(args.begin(), "uc51820-cli");
+    std::vector<const char*> argv;
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int code = cli::runCli(int(argv.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(MibCommand, WritesTheModuleAndPrintsItsPath) {
+    test::TempDir dir;
+    const fs::path target = dir / "gateway.mib";
+    test::writeFile(target, "old");
+    const CliRun r = runCli({"mib", (test::testDataDir() / "mib_rows").string(), "-o", target.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, target.string() + "\n");
+    EXPECT_EQ(test::readFile(target), test::readFile(test::testDataDir() / "mib_rows" / "expected.mib"));
+}
+
+TEST(MibCommand, FailsWithoutWriting) {
+    test::TempDir dir;
+    fs::create_directories(dir / "refused");
+    test::writeFile(dir / "refused" / "SNMP_Trap.xml", trapDocument("", readRow("Y", "Int", "Bad")));
+    fs::create_directories(dir / "malformed");
+    test::writeFile(dir / "malformed" / "SNMP_Trap.xml", "<SNMP_Trap/>");
+    fs::create_directories(dir / "empty");
+    const std::string target = (dir / "out.mib").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* inMessage;
+    } const cases[] = {
+        {{"mib", (dir / "missing").string(), "-o", target}, "missing"},
+        {{"mib", (dir / "refused").string(), "-o", target}, "write table, row 1"},
+        {{"mib", (dir / "malformed").string(), "-o", target}, "SNMP_Trap.xml"},
+        {{"mib", (dir / "empty").string(), "-o", (dir / "no" / "out.mib").string()}, "out.mib"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.code, 1) << c.inMessage;
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(target));
+}
+
+} // namespace
