@@ -19,6 +19,9 @@ inline constexpr AddedText Added_Texts[] = {
     // Projects: 1110-1119
 
     // Communication settings: 1120-1129
+    {1120, "The communication settings could not be saved: "},
+    {1121, "The communication settings could not be read: "},
+    {1122, ". The default values are shown; saving them keeps the unreadable file as ParGen.xml.bad."},
 
     // SNMP access table: 1130-1139
 
@@ -42,6 +45,9 @@ inline constexpr AddedText Added_Texts[] = {
     {1157, "The MIB module was not written: "},
 
     // Device update: 1160-1169
+    {1160, "The update job could not be written: "},
+    {1161, "Waiting for the update tool to finish..."},
+    {1162, "Checking the connection..."},
 
     // Options and update check: 1170-1179
 };

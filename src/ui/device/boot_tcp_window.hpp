@@ -1,20 +1,79 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <chrono>
+#include <memory>
 
+#include "ui/app/start_program.hpp"
 #include "ui/platform/app_context.hpp"
 
 namespace uc::ui {
 
-// Placeholder until this window is built.
+class IcmpEcho;
+
+// The Ethernet update window: proves by ping that the converter answers, lets the user choose what
+// is written, writes the update job and runs the update tool. Two pages on one form.
 class TFBootTCP : public QDialog {
     Q_OBJECT
 public:
     explicit TFBootTCP(AppContext& ctx, QWidget* parent = nullptr);
+    ~TFBootTCP() override;
     void Set_Lang();
 
+    // Tests: another echo client, and a shorter wait for the update tool.
+    void setIcmpEcho(IcmpEcho* echo) { m_testEcho = echo; }
+    void setToolWaitLimit(std::chrono::milliseconds limit) { m_toolWaitLimit = limit; }
+
+    // The four box texts joined with ".", as typed.
+    QString address() const;
+    bool optionsPageShown() const { return !L_Options->isHidden(); }
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* L_IP_Address;
+    QLineEdit* E_IP1;
+    QLineEdit* E_IP2;
+    QLineEdit* E_IP3;
+    QLineEdit* E_IP4;
+    QLabel* L_Dot[3];
+    QLabel* L_Ping;
+    QPushButton* Btn_Ping;
+    QLabel* LPing;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_Next;
+    QLabel* L_Options;
+    QCheckBox* CB_Firmware;
+    QCheckBox* CB_Read_Firm;
+    QCheckBox* CB_Conf;
+    QCheckBox* CB_Read_Conf;
+    QPushButton* Btn_Update;
+    QLabel* L_Wait; // shows while the update tool runs
+
+    void Btn_Ping_Click();
+    void Btn_Next_Click();
+    void Btn_Update_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
 private:
+    void FormShow();
+    void showAddressPage(bool on);
+    void setPingResult(int entry, const QColor& colour);
+
     AppContext& m_ctx;
+    std::unique_ptr<IcmpEcho> m_ownEcho;
+    IcmpEcho* m_testEcho = nullptr;
+    std::chrono::milliseconds m_toolWaitLimit = Start_Program_Limit;
+    bool Esegui_Ping = false;
+    bool m_pinging = false;
+    bool m_stopPing = false;
 };
 
 } // namespace uc::ui
