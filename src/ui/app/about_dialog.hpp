@@ -4,14 +4,35 @@
 
 #include "ui/platform/app_context.hpp"
 
+class QLabel;
+class QPushButton;
+
 namespace uc::ui {
 
-// Placeholder until this window is built.
+// About: the configurator's code, version and manual, with the maker's logo and address. Its
+// texts are fixed; the logo and the address open the maker's home page.
 class TFAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TFAbout(AppContext& ctx, QWidget* parent = nullptr);
+    // The texts are fixed: only the caption is set.
     void Set_Lang();
+
+    QLabel* Image2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label6;
+    QLabel* Label9;
+    QLabel* Label3;
+    QLabel* Label10;
+    QLabel* Label8;
+    QLabel* Label12;
+    QLabel* Label4;
+    QPushButton* LbButton1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppContext& m_ctx;
