@@ -30,8 +30,8 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(12, 12, 130, 48);
-    Image2->setPixmap(icons::makerLogo(130, 48));
+    Image2->setGeometry(10, 12, 142, 48);
+    Image2->setPixmap(icons::makerLogo(142, 48));
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
 
