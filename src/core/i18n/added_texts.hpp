@@ -24,6 +24,10 @@ inline constexpr AddedText Added_Texts[] = {
     {1122, ". The default values are shown; saving them keeps the unreadable file as ParGen.xml.bad."},
 
     // SNMP access table: 1130-1139
+    {1130, "SNMP_Trap.xml holds more than 256 rows in a table. Only the first 256 rows of each table were "
+           "loaded, and only these are saved."},
+    {1131, "The editor opens with blank rows. When you save, the unreadable file is first kept as "
+           "SNMP_Trap.xml.bad."},
 
     // Configuration image and Update Device: 1140-1149
     {1140, "The configuration image was written. Please note:"},

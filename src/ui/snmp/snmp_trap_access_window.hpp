@@ -2,19 +2,77 @@
 
 #include <QDialog>
 
+#include "core/snmp/trap_rows.hpp"
 #include "ui/platform/app_context.hpp"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
 
 namespace uc::ui {
 
-// Placeholder until this window is built.
+class TrapCellDelegate;
+class TrapGridView;
+class TrapTableModel;
+
+// Set SNMP Access: the active project's SNMP_Trap.xml as two grids, read and write, on two tab
+// pages. OK checks the enabled rows and rewrites the document; Cancel closes without writing.
 class TFSNMP_Trap_Access : public QDialog {
     Q_OBJECT
 public:
     explicit TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent = nullptr);
+
     void Set_Lang();
+    // Fills both grids afresh from the document (every showing does this).
+    void FormShow();
+
+    void Btn_OKClick();
+    void Btn_CancelClick();
+    void Btn_InsRowClick();
+    void Btn_DelRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+    // Runs the check on both grids; shows the first failure and gives false.
+    bool Controllo_dati();
+
+    TrapTableModel* readModel() const { return m_readModel; }
+    TrapTableModel* writeModel() const { return m_writeModel; }
+    const TrapCopyFlags& copyFlags() const { return m_copyFlags; }
+
+    int NByte_IN = 1024;
+    int NByte_OUT = 1024;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    TrapGridView* activeGrid() const;
+    TrapGridView* makeGrid(TrapTableModel* model, int positions, const char* name);
+
     AppContext& m_ctx;
+    TrapTableModel* m_readModel = nullptr;
+    TrapTableModel* m_writeModel = nullptr;
+    TrapCellDelegate* m_readDelegate = nullptr;
+    TrapCellDelegate* m_writeDelegate = nullptr;
+    TrapCopyFlags m_copyFlags;
+    // The document could not be read when the window opened: it is kept as .bad before a save.
+    bool m_documentUnreadable = false;
+
+    QFrame* P_Title = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TS_SNMP_Read = nullptr;
+    QWidget* TS_SNMP_Write = nullptr;
+    TrapGridView* ACG_SNMP_Read = nullptr;
+    TrapGridView* ACG_SNMP_Write = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_CopyRow = nullptr;
+    QPushButton* Btn_PasteRow = nullptr;
 };
 
 } // namespace uc::ui

@@ -1,0 +1,69 @@
+#include <QTabWidget>
+
+#include "core/platform/atomic_file.hpp"
+#include "core/snmp/trap_check.hpp"
+#include "ui/snmp/snmp_trap_access_window.hpp"
+#include "ui/snmp/trap_grid_view.hpp"
+#include "ui/snmp/trap_table_model.hpp"
+
+// The editor's commands: the row buttons, OK and Cancel.
+namespace uc::ui {
+
+void TFSNMP_Trap_Access::Btn_InsRowClick() {
+    TrapGridView* grid = activeGrid();
+    grid->trapModel()->insertRowAt(grid->currentRowNumber());
+}
+
+void TFSNMP_Trap_Access::Btn_DelRowClick() {
+    TrapGridView* grid = activeGrid();
+    const int row = grid->currentRowNumber();
+    if (!m_ctx.prompts.question(this, m_ctx.tr(1075) + QString::number(row))) return;
+    grid->trapModel()->deleteRowAt(row);
+}
+
+void TFSNMP_Trap_Access::Btn_CopyRowClick() {
+    TrapGridView* grid = activeGrid();
+    copyTrapRow(grid->trapModel()->table(), grid->currentRowNumber(), m_ctx.state.Row_Clipboard, m_copyFlags);
+}
+
+void TFSNMP_Trap_Access::Btn_PasteRowClick() {
+    TrapGridView* grid = activeGrid();
+    const int row = grid->currentRowNumber();
+    const PasteCheck check = checkTrapPaste(grid->trapModel()->table(), row, m_ctx.state.Row_Clipboard, m_copyFlags);
+    if (check == PasteCheck::NothingCopied || check == PasteCheck::WrongClipboard) {
+        m_ctx.prompts.error(this, m_ctx.tr(pasteCheckEntry(check)));
+        return;
+    }
+    if (check == PasteCheck::AskOverwrite && !m_ctx.prompts.question(this, m_ctx.tr(pasteCheckEntry(check)))) return;
+    grid->trapModel()->pasteRowAt(row, m_ctx.state.Row_Clipboard);
+}
+
+bool TFSNMP_Trap_Access::Controllo_dati() {
+    const std::optional<TrapCheckFailure> failure =
+        uc::Controllo_dati(m_readModel->table(), m_writeModel->table());
+    if (!failure) return true;
+    m_ctx.prompts.error(this, toQ(trapCheckMessage(*failure, m_ctx.strings)));
+    return false;
+}
+
+void TFSNMP_Trap_Access::Btn_OKClick() {
+    for (TrapGridView* grid : {ACG_SNMP_Read, ACG_SNMP_Write}) grid->commitOpenEditor();
+    if (!Controllo_dati()) return;
+    const std::filesystem::path& file = m_ctx.state.SNMP_Trap_File;
+    if (m_documentUnreadable) {
+        if (const auto error = keepAsBad(file)) {
+            m_ctx.prompts.error(this, toQ(*error));
+            return;
+        }
+    }
+    if (const auto error = saveTrapTables(file, m_readModel->table(), m_writeModel->table())) {
+        m_ctx.prompts.error(this, toQ(*error));
+        return;
+    }
+    m_documentUnreadable = false;
+    accept();
+}
+
+void TFSNMP_Trap_Access::Btn_CancelClick() { reject(); }
+
+} // namespace uc::ui

@@ -1,0 +1,151 @@
+#include "ui/snmp/trap_cell_delegate.hpp"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "ui/snmp/trap_table_model.hpp"
+
+namespace uc::ui {
+
+namespace {
+
+constexpr int Max_Name_Length = 15;
+
+QStringList numbers(int count) {
+    QStringList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) list << QString::number(i);
+    return list;
+}
+
+} // namespace
+
+TrapCellDelegate::TrapCellDelegate(TrapKind kind, int positionCount, QObject* parent)
+    : QStyledItemDelegate(parent), m_kind(kind), m_positionCount(positionCount) {}
+
+QStringList TrapCellDelegate::listItems(int column) const {
+    if (column < 1) return {};
+    const size_t c = cell(column);
+    const bool read = m_kind == TrapKind::Read;
+    if (c == trap_read::Community_Name) return {QStringLiteral("Harbor"), QStringLiteral("Tangelo")};
+    if (c == trap_read::Type) return {QStringLiteral("Int"), QStringLiteral("String")};
+    if (c == (read ? size_t{trap_read::Position} : size_t{trap_write::Position})) return numbers(m_positionCount);
+    if (c == (read ? size_t{trap_read::Bit} : size_t{trap_write::Bit})) return numbers(8);
+    if (c == (read ? size_t{trap_read::Conversion} : size_t{trap_write::Conversion})) {
+        QStringList list;
+        for (const char* text : Conversion_Texts) list << QString::fromUtf8(text);
+        return list;
+    }
+    return {};
+}
+
+bool TrapCellDelegate::isEditableList(int column) const {
+    return column >= 1 && cell(column) == trap_read::Community_Name;
+}
+
+int TrapCellDelegate::lengthLimit(int column) const {
+    if (column < 1) return 0;
+    const size_t description = m_kind == TrapKind::Read ? size_t{trap_read::Description} : size_t{trap_write::Description};
+    return cell(column) == trap_read::Community_Name || cell(column) == description ? Max_Name_Length : 0;
+}
+
+QWidget* TrapCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    QWidget* editor = nullptr;
+    const QStringList items = listItems(index.column());
+    if (!items.isEmpty()) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(isEditableList(index.column()));
+        combo->addItems(items);
+        combo->setMaxVisibleItems(16);
+        if (combo->lineEdit()) combo->lineEdit()->installEventFilter(const_cast<TrapCellDelegate*>(this));
+        editor = combo;
+    } else {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    if (editor) editor->setObjectName(QStringLiteral("CellEditor"));
+    return editor;
+}
+
+void TrapCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString text = index.data(Qt::EditRole).toString();
+    // A hand-edited value longer than the limit is shown whole rather than cut on the way in.
+    const int limit = lengthLimit(index.column());
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable()) {
+            combo->lineEdit()->setMaxLength(limit > 0 ? std::max<int>(limit, static_cast<int>(text.size())) : 32767);
+            combo->setEditText(text);
+            return;
+        }
+        int at = combo->findText(text);
+        if (at < 0) { // a value the list does not hold stays as it is unless another is picked
+            combo->insertItem(0, text);
+            at = 0;
+        }
+        combo->setCurrentIndex(at);
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setMaxLength(limit > 0 ? std::max<int>(limit, static_cast<int>(text.size())) : 32767);
+        line->setText(text);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TrapCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool TrapCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) {
+    if (!(index.flags() & Qt::ItemIsUserCheckable))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto toggle = [&] {
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint())) return false;
+        return toggle();
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Swallowed so that a double click does not toggle twice.
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Select) return toggle();
+        return false;
+    }
+    default: return false;
+    }
+}
+
+bool TrapCellDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && enterJumps && enterJumps()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget* editor = qobject_cast<QWidget*>(object);
+            // The line edit of an editable list belongs to the list.
+            if (editor && qobject_cast<QComboBox*>(editor->parentWidget())) editor = editor->parentWidget();
+            if (editor) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+            if (onEnterJump) onEnterJump();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace uc::ui

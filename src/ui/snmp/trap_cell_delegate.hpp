@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <functional>
+
+#include "core/snmp/trap_table.hpp"
+
+namespace uc::ui {
+
+// The cell editors of both grids: lists for Type, Position, Start Bit and Conversion, an editable
+// list with suggestions for Community Name, a length limit for Community Name and Description, free
+// text elsewhere. A click anywhere in a check-box cell toggles it.
+class TrapCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TrapCellDelegate(TrapKind kind, int positionCount, QObject* parent = nullptr);
+
+    // When set and answering true, Enter in an open editor commits it and calls `onEnterJump`
+    // instead of ending the edit in place.
+    std::function<bool()> enterJumps;
+    std::function<void()> onEnterJump;
+
+    // The list a column offers; empty for a column edited as free text.
+    QStringList listItems(int column) const;
+    bool isEditableList(int column) const;
+    // The typed-length limit of a column; 0 for none.
+    int lengthLimit(int column) const;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    size_t cell(int column) const { return static_cast<size_t>(column - 1); }
+
+    TrapKind m_kind;
+    int m_positionCount;
+};
+
+} // namespace uc::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTableView>
+#include <functional>
+
+namespace uc::ui {
+
+class TrapCellDelegate;
+class TrapTableModel;
+
+// A grid of the SNMP access editor: the model, its one delegate, hidden columns, the Enter jump
+// (SGA_KeyPress) and the header double click (Grid_DblClickCell).
+class TrapGridView : public QTableView {
+    Q_OBJECT
+public:
+    TrapGridView(TrapTableModel* model, TrapCellDelegate* delegate, QWidget* parent = nullptr);
+
+    // Asked at each Enter and each header double click: the option flags of the moment.
+    std::function<bool()> jumpOnEnter;
+    std::function<bool()> autoSizeOnDoubleClick;
+
+    TrapTableModel* trapModel() const { return m_model; }
+    // The current row numbered from 1 (row 1 when nothing is current).
+    int currentRowNumber() const;
+    // Hide_Columns: hides the columns the model marks hidden.
+    void Hide_Columns();
+    // Moves the current cell to the next visible data column, wrapping to column 1 of the next row
+    // and from the last row to row 1.
+    void jumpToNextCell();
+    // An open cell editor gives its text to the model and closes.
+    void commitOpenEditor();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Grid_DblClickCell(int section);
+
+    TrapTableModel* m_model;
+};
+
+} // namespace uc::ui

@@ -1,0 +1,118 @@
+#include "ui/snmp/trap_table_model.hpp"
+
+#include "core/platform/text.hpp"
+#include "ui/platform/app_context.hpp"
+
+namespace uc::ui {
+
+TrapTableModel::TrapTableModel(TrapKind kind, QObject* parent)
+    : QAbstractTableModel(parent), m_table(blankTrapTable(kind)) {}
+
+bool TrapTableModel::inRange(const QModelIndex& index) const {
+    return index.isValid() && index.model() == this && index.row() < rowCount() && index.column() < columnCount();
+}
+
+void TrapTableModel::setTable(TrapTable table) {
+    beginResetModel();
+    m_table = std::move(table);
+    endResetModel();
+}
+
+void TrapTableModel::setHeaders(const QStringList& headers, const QStringList& hints) {
+    m_headers = headers;
+    m_hints = hints;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+bool TrapTableModel::isCheckBoxColumn(TrapKind kind, int column) {
+    return column >= 1 && isTrapCheckBoxCell(kind, static_cast<size_t>(column - 1));
+}
+
+bool TrapTableModel::isHiddenColumn(TrapKind kind, int column) {
+    return column >= 1 && isTrapHiddenCell(kind, static_cast<size_t>(column - 1));
+}
+
+int TrapTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_table.rows.size());
+}
+
+int TrapTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(trapCellCount(m_table.kind)) + 1;
+}
+
+QVariant TrapTableModel::data(const QModelIndex& index, int role) const {
+    if (!inRange(index)) return {};
+    const auto row = static_cast<size_t>(index.row());
+    if (index.column() == 0) {
+        if (role != Qt::DisplayRole) return {};
+        const int n = m_table.numbers[row];
+        return n > 0 ? QString::number(n) : QString();
+    }
+    const std::string& text = m_table.rows[row][static_cast<size_t>(index.column() - 1)];
+    if (isCheckBoxColumn(m_table.kind, index.column())) {
+        if (role == Qt::CheckStateRole) return isYes(text) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return toQ(text);
+    return {};
+}
+
+bool TrapTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!inRange(index) || index.column() == 0) return false;
+    std::string& text = m_table.rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column() - 1)];
+    if (isCheckBoxColumn(m_table.kind, index.column())) {
+        if (role != Qt::CheckStateRole) return false;
+        text = value.toInt() == Qt::Checked ? "Y" : "N";
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        if (index.column() == 1) { // ACG_SNMP_ReadCheckBoxClick
+            Index_Row_Build(m_table);
+            emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, 0), {Qt::DisplayRole});
+        }
+        return true;
+    }
+    if (role != Qt::EditRole) return false;
+    text = toStd(value.toString());
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags TrapTableModel::flags(const QModelIndex& index) const {
+    if (!inRange(index)) return Qt::NoItemFlags;
+    if (index.column() == 0) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (isCheckBoxColumn(m_table.kind, index.column()))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant TrapTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole && section >= 0 && section < rowCount()) return section + 1;
+        return {};
+    }
+    if (section < 0 || section >= columnCount()) return {};
+    if (role == Qt::DisplayRole) return section < m_headers.size() ? m_headers[section] : QString();
+    if (role == Qt::ToolTipRole && section < m_hints.size() && !m_hints[section].isEmpty()) return m_hints[section];
+    return {};
+}
+
+void TrapTableModel::rowsChanged(int first, int last) {
+    if (first > last) return;
+    emit dataChanged(index(first, 1), index(last, columnCount() - 1));
+}
+
+void TrapTableModel::insertRowAt(int row) {
+    insertTrapRow(m_table, row);
+    rowsChanged(row - 1, rowCount() - 1);
+}
+
+void TrapTableModel::deleteRowAt(int row) {
+    deleteTrapRow(m_table, row);
+    rowsChanged(row - 1, rowCount() - 1);
+}
+
+void TrapTableModel::pasteRowAt(int row, const std::vector<std::string>& clipboard) {
+    pasteTrapRow(m_table, row, clipboard);
+    rowsChanged(row - 1, row - 1);
+}
+
+} // namespace uc::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include "core/snmp/trap_rows.hpp"
+#include "core/snmp/trap_table.hpp"
+
+namespace uc::ui {
+
+// One grid of the SNMP access editor over a core table: 256 rows, column 0 the row's number N and
+// columns 1 to the last its cells. Y/N cells are check boxes (Qt::CheckStateRole); ticking or
+// clearing the Enable box renumbers the table, nothing else does.
+class TrapTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TrapTableModel(TrapKind kind, QObject* parent = nullptr);
+
+    TrapKind kind() const { return m_table.kind; }
+    const TrapTable& table() const { return m_table; }
+    void setTable(TrapTable table);
+
+    // Headers and their hints (empty for none), one per column including column 0.
+    void setHeaders(const QStringList& headers, const QStringList& hints);
+
+    // The row commands, at a row numbered from 1.
+    void insertRowAt(int row);
+    void deleteRowAt(int row);
+    void pasteRowAt(int row, const std::vector<std::string>& clipboard);
+
+    static bool isCheckBoxColumn(TrapKind kind, int column);
+    static bool isHiddenColumn(TrapKind kind, int column);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void rowsChanged(int first, int last);
+    bool inRange(const QModelIndex& index) const;
+
+    TrapTable m_table;
+    QStringList m_headers;
+    QStringList m_hints;
+};
+
+} // namespace uc::ui

@@ -1,0 +1,155 @@
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QtTest>
+
+#include "ui/snmp/trap_cell_delegate.hpp"
+#include "ui/snmp/trap_table_model.hpp"
+
+using namespace uc;
+using ui::TrapTableModel;
+
+class TrapTableModelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void passesTheModelTesterThroughEveryCommand();
+    void enableClicksRenumberAndNothingElseDoes();
+    void hiddenCellsMoveWithTheirRows();
+    void headersAndHints();
+    void delegateOffersTheListsAndLimits();
+};
+
+namespace {
+
+// A column's number in the grid from its cell.
+int col(size_t cell) { return static_cast<int>(cell) + 1; }
+
+QString column0(const TrapTableModel& m, int rowNumber) { return m.index(rowNumber - 1, 0).data().toString(); }
+
+} // namespace
+
+void TrapTableModelTest::passesTheModelTesterThroughEveryCommand() {
+    TrapTableModel model(TrapKind::Read);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 256);
+    QCOMPARE(model.columnCount(), 15);
+    QVERIFY(model.setData(model.index(0, col(trap_read::Community_Name)), QStringLiteral("Harbor")));
+    QVERIFY(model.setData(model.index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("9"))); // column N is fixed
+    QVERIFY(!model.setData(model.index(0, 1), QStringLiteral("Y"))); // check boxes take check states
+    model.insertRowAt(1);
+    model.deleteRowAt(256);
+    model.pasteRowAt(3, std::vector<std::string>(14, "x"));
+    model.setTable(blankTrapTable(TrapKind::Read));
+    TrapTableModel write(TrapKind::Write);
+    QAbstractItemModelTester writeTester(&write, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(write.columnCount(), 10);
+    QCOMPARE(write.flags(write.index(0, 1)) & Qt::ItemIsUserCheckable, Qt::ItemIsUserCheckable);
+    QCOMPARE(write.flags(write.index(0, 2)) & Qt::ItemIsEditable, Qt::ItemIsEditable);
+    QCOMPARE(write.flags(write.index(0, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+}
+
+void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
+    TrapTableModel model(TrapKind::Read);
+    QCOMPARE(column0(model, 1), QStringLiteral("1"));
+    QCOMPARE(column0(model, 256), QStringLiteral("256"));
+
+    QVERIFY(model.setData(model.index(1, 1), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(model.table().cell(2, trap_read::Enable), std::string("N"));
+    QStringList firstFour;
+    for (int r = 1; r <= 4; ++r) firstFour << column0(model, r);
+    QCOMPARE(firstFour, (QStringList{QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
+
+    // Insert leaves column N as it was, though the rows below moved.
+    model.insertRowAt(1);
+    QCOMPARE(model.index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(column0(model, 1), QStringLiteral("1"));
+    QCOMPARE(column0(model, 3), QStringLiteral("2"));
+    // Other check boxes do not renumber either.
+    QVERIFY(model.setData(model.index(0, col(trap_read::On_Change)), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(column0(model, 1), QStringLiteral("1"));
+    // The next Enable click renumbers from the table as it now stands: rows 1 and 3 are off.
+    QVERIFY(model.setData(model.index(9, 1), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(column0(model, 1), QString());
+    QCOMPARE(column0(model, 2), QStringLiteral("1"));
+    QCOMPARE(column0(model, 3), QString());
+    QCOMPARE(column0(model, 4), QStringLiteral("2"));
+}
+
+void TrapTableModelTest::hiddenCellsMoveWithTheirRows() {
+    TrapTable t = blankTrapTable(TrapKind::Write);
+    t.cell(1, trap_write::Community_Name) = "Harbor";
+    t.cell(1, trap_write::Conversion) = "Float / 10";
+    TrapTableModel model(TrapKind::Write);
+    model.setTable(t);
+    QVERIFY(TrapTableModel::isHiddenColumn(TrapKind::Write, col(trap_write::Conversion)));
+    model.insertRowAt(1);
+    QCOMPARE(model.index(1, col(trap_write::Conversion)).data().toString(), QStringLiteral("Float / 10"));
+    QCOMPARE(model.index(0, col(trap_write::Conversion)).data().toString(), QString());
+    model.deleteRowAt(1);
+    QCOMPARE(model.table().cell(1, trap_write::Conversion), std::string("Float / 10"));
+}
+
+void TrapTableModelTest::headersAndHints() {
+    TrapTableModel model(TrapKind::Read);
+    QStringList headers, hints;
+    for (int c = 0; c < 15; ++c) {
+        headers << QStringLiteral("h%1").arg(c);
+        hints << (c == 0 || c == 5 || c == 13 ? QString() : QStringLiteral("hint%1").arg(c));
+    }
+    model.setHeaders(headers, hints);
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("h2"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("hint2"));
+    QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+    QCOMPARE(model.headerData(41, Qt::Vertical).toInt(), 42);
+}
+
+void TrapTableModelTest::delegateOffersTheListsAndLimits() {
+    TrapTable t = blankTrapTable(TrapKind::Read);
+    t.cell(1, trap_read::Type) = "Float"; // a hand-edited value outside the list
+    t.cell(1, trap_read::Description) = "aVeryLongDescriptionText";
+    TrapTableModel model(TrapKind::Read);
+    model.setTable(t);
+    ui::TrapCellDelegate delegate(TrapKind::Read, 1024);
+    QWidget parent;
+    const QStyleOptionViewItem option;
+
+    std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, option, model.index(0, col(trap_read::Type))));
+    auto* type = qobject_cast<QComboBox*>(editor.get());
+    QVERIFY(type && !type->isEditable());
+    delegate.setEditorData(type, model.index(0, col(trap_read::Type)));
+    QCOMPARE(type->currentText(), QStringLiteral("Float")); // kept unless another is picked
+    QCOMPARE(type->findText(QStringLiteral("String")), 2);
+
+    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(trap_read::Community_Name))));
+    auto* community = qobject_cast<QComboBox*>(editor.get());
+    QVERIFY(community && community->isEditable());
+    QCOMPARE(community->itemText(0), QStringLiteral("Harbor"));
+    QCOMPARE(community->itemText(1), QStringLiteral("Tangelo"));
+    delegate.setEditorData(community, model.index(0, col(trap_read::Community_Name)));
+    QCOMPARE(community->lineEdit()->maxLength(), 15);
+
+    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(trap_read::Position))));
+    auto* position = qobject_cast<QComboBox*>(editor.get());
+    QVERIFY(position);
+    QCOMPARE(position->count(), 1024);
+    QCOMPARE(position->itemText(1023), QStringLiteral("1023"));
+    QCOMPARE(delegate.listItems(col(trap_read::Bit)).size(), 8);
+    QCOMPARE(delegate.listItems(col(trap_read::Conversion)).size(), 9);
+    QVERIFY(delegate.listItems(col(trap_read::Time)).isEmpty());
+
+    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(trap_read::Description))));
+    auto* description = qobject_cast<QLineEdit*>(editor.get());
+    QVERIFY(description);
+    delegate.setEditorData(description, model.index(0, col(trap_read::Description)));
+    QCOMPARE(description->text(), QStringLiteral("aVeryLongDescriptionText")); // not cut on the way in
+    editor.reset(delegate.createEditor(&parent, option, model.index(1, col(trap_read::Description))));
+    delegate.setEditorData(editor.get(), model.index(1, col(trap_read::Description)));
+    QCOMPARE(qobject_cast<QLineEdit*>(editor.get())->maxLength(), 15);
+
+    QCOMPARE(ui::TrapCellDelegate(TrapKind::Write, 1024).lengthLimit(col(trap_write::Description)), 15);
+}
+
+QTEST_MAIN(TrapTableModelTest)
+#include "trap_table_model_test.moc"
