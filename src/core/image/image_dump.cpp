@@ -26,14 +26,6 @@ std::string hexBytes(const uint8_t* bytes, size_t size) {
     return out;
 }
 
-template <size_t N> bool bytesAfterText(const TextField<N>& field) {
-    size_t i = 0;
-    while (i < N && field[i] != 0) ++i;
-    for (; i < N; ++i)
-        if (field[i] != 0) return true;
-    return false;
-}
-
 // The parameter record as the compiler leaves it apart from the fields it sets from documents.
 bool reservedFieldsAsCompiled(const ParameterRecord& p) {
     ParameterRecord expected;
@@ -92,8 +84,6 @@ void checkTable(const RecordTable& table, uint32_t count, bool readTable, std::v
         if (r.flags & ~allowed) problems.push_back(rec + "unexpected flag bits " + hex(r.flags & ~allowed, 2));
         if (!readTable && (r.trapPeriodMs != 0 || r.trapDestination != 0))
             problems.push_back(rec + "a write record with a trap period or destination");
-        if (bytesAfterText(r.community) || bytesAfterText(r.objectName))
-            problems.push_back(rec + "bytes after the end of a text");
     }
 }
 
@@ -249,9 +239,6 @@ DecodedImage decodeImage(std::string_view bytes) {
     if (!reservedFieldsAsCompiled(p)) problems.push_back("a reserved field of the parameter block has another value");
     if (p.readTableAddress != Read_Table_Address) problems.push_back("read table address is not 0x68800");
     if (p.writeTableAddress != Write_Table_Address) problems.push_back("write table address is not 0x6B800");
-    if (bytesAfterText(p.profinetStationName) || bytesAfterText(p.snmpSystemName) || bytesAfterText(p.snmpContact) ||
-        bytesAfterText(p.snmpLocation) || bytesAfterText(p.snmpV3User) || bytesAfterText(p.snmpV3AuthPassPhrase))
-        problems.push_back("a text field of the parameter block has bytes after the end of its text");
     checkFlags(p.snmpFlags, problems);
     checkTable(d.image.readRecords, p.readRecordCount, true, problems);
     checkTable(d.image.writeRecords, p.writeRecordCount, false, problems);

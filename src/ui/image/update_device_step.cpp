@@ -1,7 +1,57 @@
 #include "ui/image/update_device_step.hpp"
 
+#include <QApplication>
+#include <QCursor>
+
+#include "core/image/image_compiler.hpp"
+
 namespace uc::ui {
 
-bool compileAndWriteImage(AppContext&, QWidget*) { return false; }
+namespace {
+
+// A busy cursor for as long as it lives.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+struct StepOutcome {
+    std::optional<std::string> error;
+    std::vector<image::CompileWarning> warnings;
+};
+
+StepOutcome compileAndWrite(const AppState& state) {
+    BusyCursor busy;
+    image::CompileResult result = image::compileFiles(state.ParGen_File, state.SNMP_Trap_File);
+    if (!result.ok()) return {result.error, {}};
+    const std::optional<std::string> error =
+        image::writeProjectImage(state.Project_Path, image::serializeImage(*result.image));
+    return {error, std::move(result.warnings)};
+}
+
+} // namespace
+
+bool compileAndWriteImage(AppContext& ctx, QWidget* parent) {
+    const StepOutcome outcome = compileAndWrite(ctx.state);
+    if (outcome.error) {
+        // The update window must not open over a stale or missing image.
+        ctx.prompts.error(parent, ctx.tr(image::Entry_Image_Not_Written) + toQ(*outcome.error));
+        return false;
+    }
+    if (!outcome.warnings.empty()) {
+        QString text = ctx.tr(image::Entry_Image_Remarks);
+        // A hand-edited document can give hundreds of remarks: the message shows the first ones.
+        constexpr size_t shownLines = 15;
+        for (size_t i = 0; i < outcome.warnings.size() && i < shownLines; ++i)
+            text += QStringLiteral("\n") + ctx.tr(outcome.warnings[i].entry()) + toQ(outcome.warnings[i].where);
+        if (outcome.warnings.size() > shownLines)
+            text += QStringLiteral("\n\u2026 (+%1)").arg(outcome.warnings.size() - shownLines);
+        ctx.prompts.information(parent, text);
+    }
+    return true;
+}
 
 } // namespace uc::ui
