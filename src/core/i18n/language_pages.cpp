@@ -68,7 +68,7 @@ LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<
     const int first = Language_Slots * (page - 1);
     const int n = std::clamp(static_cast<int>(languages.size()) - first, 0, Language_Slots);
     for (int i = 0; i < n; ++i) {
-        LanguageSlot& slot = view.slots[static_cast<size_t>(i)];
+        LanguageSlot& slot = view.languageSlots[static_cast<size_t>(i)];
         slot.shown = true;
         slot.name = withoutExtension(languages[static_cast<size_t>(first + i)]);
         std::error_code ec;

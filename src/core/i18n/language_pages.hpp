@@ -37,7 +37,7 @@ struct LanguagePageView {
     std::string pageText;     // L_Page_Lang
     bool previousVisible = false;
     bool nextVisible = false;
-    std::array<LanguageSlot, Language_Slots> slots;
+    std::array<LanguageSlot, Language_Slots> languageSlots;
 };
 
 // Update_Lang_Page: the contents of page `page` (from 1). A slot's picture is the language's own

@@ -1,20 +1,35 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <chrono>
+#include <memory>
 
 #include "ui/platform/services.hpp"
+
+class QNetworkAccessManager;
 
 namespace uc::ui {
 
 // HTTP GET with Qt's network client: no cookies, the browser's Accept header, time limits for
-// connecting and reading, and a cap on the body. Waits keeping the windows painted.
+// connecting and for the answer, and a cap on the body. While it waits the windows keep painting
+// but take no input, and a busy cursor shows.
 class QtHttpClient final : public HttpClient {
 public:
+    QtHttpClient();
+    ~QtHttpClient() override;
+    // The body of a successful answer; nothing on any failure (no connection, an error status,
+    // a time limit passed, a body over `maxBody` bytes).
     std::optional<QByteArray> get(const QString& url) override;
 
+    // From the start until the request has been sent.
     std::chrono::milliseconds connectTimeout{5000};
+    // From the request sent until the whole answer is in.
     std::chrono::milliseconds readTimeout{5000};
     qint64 maxBody = 64 * 1024;
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 
 } // namespace uc::ui

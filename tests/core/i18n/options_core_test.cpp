@@ -50,9 +50,9 @@ TEST(LanguagePages, ArithmeticAndSlotContents) {
         EXPECT_EQ(view.previousVisible, c.previous) << where;
         EXPECT_EQ(view.nextVisible, c.next) << where;
         for (int i = 0; i < uc::Language_Slots; ++i)
-            EXPECT_EQ(view.slots[static_cast<size_t>(i)].shown, i < c.shown) << where << ", slot " << i + 1;
+            EXPECT_EQ(view.languageSlots[static_cast<size_t>(i)].shown, i < c.shown) << where << ", slot " << i + 1;
         if (c.shown > 0) {
-            EXPECT_EQ(view.slots[0].name, c.firstName) << where;
+            EXPECT_EQ(view.languageSlots[0].name, c.firstName) << where;
         }
     }
 }
@@ -88,13 +88,13 @@ TEST(LanguagePages, FlagIsOwnPictureElseDefaultElseNone) {
     const uc::StringTable strings;
     writeFile(dir / "Italiano.bmp", "BM");
     auto view = uc::Update_Lang_Page(strings, names, 1, "English", dir.path());
-    EXPECT_EQ(view.slots[0].flag, fs::path());
-    EXPECT_TRUE(view.slots[0].shown); // the name stays without a picture
-    EXPECT_EQ(view.slots[1].flag, dir / "Italiano.bmp");
+    EXPECT_EQ(view.languageSlots[0].flag, fs::path());
+    EXPECT_TRUE(view.languageSlots[0].shown); // the name stays without a picture
+    EXPECT_EQ(view.languageSlots[1].flag, dir / "Italiano.bmp");
     writeFile(dir / "DefaultFlag.bmp", "BM");
     view = uc::Update_Lang_Page(strings, names, 1, "English", dir.path());
-    EXPECT_EQ(view.slots[0].flag, dir / "DefaultFlag.bmp");
-    EXPECT_EQ(view.slots[1].flag, dir / "Italiano.bmp");
+    EXPECT_EQ(view.languageSlots[0].flag, dir / "DefaultFlag.bmp");
+    EXPECT_EQ(view.languageSlots[1].flag, dir / "Italiano.bmp");
 }
 
 TEST(LanguageList, OffersWritableLanguageFilesSortedIgnoringCase) {
