@@ -1,12 +1,140 @@
 #include "ui/comm/pargen_window.hpp"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/comm/pargen_keys.hpp"
+
 namespace uc::ui {
 
-TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FParGen"));
-    Set_Lang();
+namespace {
+
+std::array<std::string, 4> texts(const std::array<QLineEdit*, 4>& fields) {
+    std::array<std::string, 4> out;
+    for (size_t i = 0; i < 4; ++i) out[i] = toStd(fields[i]->text());
+    return out;
 }
 
-void TFParGen::Set_Lang() { setWindowTitle(m_ctx.tr(86)); }
+void setTexts(const std::array<QLineEdit*, 4>& fields, const std::array<std::string, 4>& values) {
+    for (size_t i = 0; i < 4; ++i) fields[i]->setText(toQ(values[i]));
+}
+
+void select(QComboBox* list, int index) { list->setCurrentIndex(index >= 0 && index < list->count() ? index : 0); }
+
+} // namespace
+
+TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+    FormCreate();
+    Set_Lang();
+    // Before the first filling the fields hold the fallbacks of a missing document.
+    setFields(parGenFallbackFields());
+}
+
+void TFParGen::Set_Lang() {
+    setWindowTitle(m_ctx.tr(86));
+    L_SW_Desc->setText(m_ctx.tr(87));
+    GB_PROFINET->setTitle(m_ctx.tr(88));
+    L_PROFINET_IP_Add->setText(m_ctx.tr(89));
+    L_PROFINET_Subnet_Mask->setText(m_ctx.tr(90));
+    CB_EN_GAT->setText(m_ctx.tr(91));
+    L_PROFINET_Port->setText(m_ctx.tr(92));
+    L_PROFINET_Name_Station->setText(m_ctx.tr(93));
+    L_PROFINET_Byte_IN->setText(m_ctx.tr(97));
+    L_PROFINET_Byte_OUT->setText(m_ctx.tr(98));
+
+    GB_SNMP->setTitle(m_ctx.tr(917));
+    L_SNMP_IP_Add->setText(m_ctx.tr(918));
+    L_SNMP_SM_Add->setText(m_ctx.tr(919));
+    CB_SNMP_En_Gat->setText(m_ctx.tr(920));
+    L_SNMP_Name_Of_Station->setText(m_ctx.tr(864));
+    L_SNMP_Contact->setText(m_ctx.tr(964));
+    L_SNMP_Location->setText(m_ctx.tr(965));
+    L_SNMP_Version->setText(m_ctx.tr(980));
+    L_SNMP_User->setText(m_ctx.tr(984));
+    L_SNMP_Secure_Lev->setText(m_ctx.tr(985));
+    L_SNMP_Auth_Pass->setText(m_ctx.tr(986));
+    L_SNMP_Auth_Mode->setText(m_ctx.tr(987));
+    L_SNMP_Priv_Pass->setText(m_ctx.tr(988));
+    L_SNMP_Priv_Mode->setText(m_ctx.tr(989));
+
+    // The version list takes its entries from the table; the selection is kept ("3" at first).
+    {
+        const bool filling = m_filling;
+        m_filling = true;
+        const int version = CB_SNMP_Version->count() ? CB_SNMP_Version->currentIndex() : Snmp_Version_3;
+        CB_SNMP_Version->clear();
+        for (int entry = 981; entry <= 983; ++entry) CB_SNMP_Version->addItem(m_ctx.tr(entry));
+        select(CB_SNMP_Version, version);
+        m_filling = filling;
+    }
+
+    for (QToolButton* b : {Btn_PROFINET_Collapse, Btn_SNMP_Collapse}) b->setToolTip(m_ctx.tr(978));
+    for (QToolButton* b : {Btn_PROFINET_Expande, Btn_SNMP_Expande}) b->setToolTip(m_ctx.tr(979));
+    Btn_OK->setText(m_ctx.tr(149));
+    Btn_Cancel->setText(m_ctx.tr(150));
+    Move_GroupBoxs();
+}
+
+ParGenFields TFParGen::fields() const {
+    ParGenFields f;
+    f.E_IP = texts(E_IP);
+    f.E_SM = texts(E_SM);
+    f.E_GAT = texts(E_GAT);
+    f.CB_EN_GAT = CB_EN_GAT->isChecked();
+    f.E_PORT = toStd(E_PORT->text());
+    f.E_Profinet_Name_Station = toStd(E_Profinet_Name_Station->text());
+    f.E_NB_IN_PROFINET = toStd(E_NB_IN_PROFINET->text());
+    f.E_NB_OUT_PROFINET = toStd(E_NB_OUT_PROFINET->text());
+    f.E_SNMP_IP = texts(E_SNMP_IP);
+    f.E_SNMP_SM = texts(E_SNMP_SM);
+    f.E_SNMP_GAT = texts(E_SNMP_GAT);
+    f.CB_SNMP_En_Gat = CB_SNMP_En_Gat->isChecked();
+    f.E_SNMP_Name_Of_Station = toStd(E_SNMP_Name_Of_Station->text());
+    f.E_SNMP_Contact = toStd(E_SNMP_Contact->text());
+    f.E_SNMP_Location = toStd(E_SNMP_Location->text());
+    f.CB_SNMP_Version = CB_SNMP_Version->currentIndex();
+    f.E_SNMP_User = toStd(E_SNMP_User->text());
+    f.CB_SNMP_Secure_Lev = CB_SNMP_Secure_Lev->currentIndex();
+    f.E_SNMP_Auth_Pass = toStd(E_SNMP_Auth_Pass->text());
+    f.CB_SNMP_Auth_Mode = CB_SNMP_Auth_Mode->currentIndex();
+    f.E_SNMP_Priv_Pass = toStd(E_SNMP_Priv_Pass->text());
+    f.CB_SNMP_Priv_Mode = CB_SNMP_Priv_Mode->currentIndex();
+    return f;
+}
+
+void TFParGen::setFields(const ParGenFields& f) {
+    // The change notifications of a filling are not edits.
+    m_filling = true;
+    setTexts(E_IP, f.E_IP);
+    setTexts(E_SM, f.E_SM);
+    setTexts(E_GAT, f.E_GAT);
+    CB_EN_GAT->setChecked(f.CB_EN_GAT);
+    E_PORT->setText(QString::fromLatin1(Profinet_Port)); // whatever the document holds
+    E_Profinet_Name_Station->setText(toQ(f.E_Profinet_Name_Station));
+    E_NB_IN_PROFINET->setText(toQ(f.E_NB_IN_PROFINET));
+    E_NB_OUT_PROFINET->setText(toQ(f.E_NB_OUT_PROFINET));
+    setTexts(E_SNMP_IP, f.E_SNMP_IP);
+    setTexts(E_SNMP_SM, f.E_SNMP_SM);
+    setTexts(E_SNMP_GAT, f.E_SNMP_GAT);
+    CB_SNMP_En_Gat->setChecked(f.CB_SNMP_En_Gat);
+    E_SNMP_Name_Of_Station->setText(toQ(f.E_SNMP_Name_Of_Station));
+    E_SNMP_Contact->setText(toQ(f.E_SNMP_Contact));
+    E_SNMP_Location->setText(toQ(f.E_SNMP_Location));
+    select(CB_SNMP_Version, f.CB_SNMP_Version);
+    E_SNMP_User->setText(toQ(f.E_SNMP_User));
+    select(CB_SNMP_Secure_Lev, f.CB_SNMP_Secure_Lev);
+    E_SNMP_Auth_Pass->setText(toQ(f.E_SNMP_Auth_Pass));
+    select(CB_SNMP_Auth_Mode, f.CB_SNMP_Auth_Mode);
+    E_SNMP_Priv_Pass->setText(toQ(f.E_SNMP_Priv_Pass));
+    select(CB_SNMP_Priv_Mode, f.CB_SNMP_Priv_Mode);
+    m_filling = false;
+    Is_Change = false;
+    Move_GroupBoxs();
+}
 
 } // namespace uc::ui

@@ -1,0 +1,161 @@
+// What the communication settings window does: filling, checks, saving, the two exits, the "."
+// key of the address fields and keeping the window on the screen.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "core/comm/pargen_checks.hpp"
+#include "core/comm/pargen_document.hpp"
+#include "core/comm/pargen_writer.hpp"
+#include "core/platform/atomic_file.hpp"
+#include "ui/comm/pargen_window.hpp"
+
+namespace uc::ui {
+
+namespace {
+
+// Added messages of this window.
+constexpr int Msg_Save_Failed = 1120;
+constexpr int Msg_Read_Failed = 1121;
+constexpr int Msg_Read_Failed_Kept = 1122;
+
+template <size_t N>
+int indexOf(const std::array<QLineEdit*, N>& chain, const QLineEdit* field) {
+    for (size_t i = 0; i < N; ++i)
+        if (chain[i] == field) return static_cast<int>(i);
+    return -1;
+}
+
+std::array<QLineEdit*, 12> chainOf(const std::array<QLineEdit*, 4>& a, const std::array<QLineEdit*, 4>& b,
+                                   const std::array<QLineEdit*, 4>& c) {
+    return {a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3], c[0], c[1], c[2], c[3]};
+}
+
+} // namespace
+
+void TFParGen::FormShow() {
+    const std::filesystem::path path = m_ctx.state.ParGen_File;
+    m_keepBadOnSave.clear();
+    const ParGenLoad load = loadParGen(path);
+    // A document that cannot be parsed reads as a missing one: the fallbacks show, never the
+    // values of whatever was shown before.
+    setFields(parGenFieldsFrom(load.doc));
+    if (load.error) {
+        m_keepBadOnSave = path;
+        m_ctx.prompts.error(this, m_ctx.tr(Msg_Read_Failed) + toQ(*load.error) + m_ctx.tr(Msg_Read_Failed_Kept));
+    }
+    if (GB_PROFINET_Visible) E_IP[0]->setFocus(Qt::TabFocusReason);
+}
+
+void TFParGen::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        FormShow();
+        if (QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+void TFParGen::FormActivate() {
+    QScreen* s = screen();
+    if (!s) return;
+    const int screenTop = s->geometry().top();
+    if (frameGeometry().top() < screenTop) move(frameGeometry().left(), screenTop);
+}
+
+void TFParGen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    QDialog::changeEvent(event);
+}
+
+void TFParGen::keyPressEvent(QKeyEvent* event) {
+    // Escape is Cancel, with its question; the close box discards without asking.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Btn_Cancel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFParGen::Controllo_Dati() {
+    const auto entry = uc::Controllo_Dati(fields());
+    if (!entry) return true;
+    m_ctx.prompts.error(this, m_ctx.tr(*entry));
+    // Help the user to the field that failed.
+    QLineEdit* field = nullptr;
+    const int e = *entry;
+    if (e >= 152 && e <= 163) field = chainOf(E_IP, E_SM, E_GAT)[static_cast<size_t>(e - 152)];
+    else if (e == 922) field = E_NB_IN_PROFINET;
+    else if (e == 923) field = E_NB_OUT_PROFINET;
+    else if (e >= 924 && e <= 935) field = chainOf(E_SNMP_IP, E_SNMP_SM, E_SNMP_GAT)[static_cast<size_t>(e - 924)];
+    else if (e == 1803) field = E_SNMP_Priv_Pass;
+    if (field && field->isVisible() && field->isEnabled()) field->setFocus(Qt::TabFocusReason);
+    return false;
+}
+
+bool TFParGen::save() {
+    const std::filesystem::path path = m_ctx.state.ParGen_File;
+    // The unreadable document that was read stays beside the new one.
+    if (!m_keepBadOnSave.empty() && m_keepBadOnSave == path) {
+        if (const auto error = keepAsBad(path)) {
+            m_ctx.prompts.error(this, m_ctx.tr(Msg_Save_Failed) + toQ(*error));
+            return false;
+        }
+    }
+    if (const auto error = saveParGen(path, fields())) {
+        m_ctx.prompts.error(this, m_ctx.tr(Msg_Save_Failed) + toQ(*error));
+        return false;
+    }
+    m_keepBadOnSave.clear();
+    return true;
+}
+
+void TFParGen::Btn_OK_Click() {
+    if (!Controllo_Dati()) return;
+    if (!save()) return; // the window stays open with the user's values
+    accept();
+}
+
+void TFParGen::Btn_Cancel_Click() {
+    if (Is_Change && !m_ctx.prompts.question(this, m_ctx.tr(187))) return;
+    reject();
+}
+
+void TFParGen::On_Change() {
+    if (m_filling) return;
+    Is_Change = true;
+    const QObject* s = sender();
+    if (s == CB_SNMP_Version || s == CB_SNMP_Secure_Lev) Move_GroupBoxs();
+}
+
+void TFParGen::On_Click() {
+    if (!m_filling) Is_Change = true;
+}
+
+bool TFParGen::KeyPress(QLineEdit* field, QKeyEvent* event) {
+    if (event->text() != QStringLiteral(".")) return false; // every other key passes unchanged
+    for (const auto& chain : {chainOf(E_IP, E_SM, E_GAT), chainOf(E_SNMP_IP, E_SNMP_SM, E_SNMP_GAT)}) {
+        const int i = indexOf(chain, field);
+        if (i < 0) continue;
+        if (i + 1 < static_cast<int>(chain.size())) {
+            QLineEdit* next = chain[static_cast<size_t>(i + 1)];
+            if (next->isVisible() && next->isEnabled()) next->setFocus(Qt::TabFocusReason);
+        }
+        break;
+    }
+    return true; // the "." itself is discarded
+}
+
+bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        if (auto* field = qobject_cast<QLineEdit*>(watched))
+            if (KeyPress(field, static_cast<QKeyEvent*>(event))) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace uc::ui
