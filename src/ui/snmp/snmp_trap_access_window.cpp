@@ -110,7 +110,7 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent) : QDial
     setTabOrder(Btn_PasteRow, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);
 
-    resize(1100, 640);
+    resize(1250, 640);
     Set_Lang();
 }
 
@@ -137,6 +137,8 @@ void TFSNMP_Trap_Access::Set_Lang() {
     };
     m_readModel->setHeaders(texts(Read_Headers), texts(Read_Hints));
     m_writeModel->setHeaders(texts(Write_Headers), texts(Write_Hints));
+    ACG_SNMP_Read->fitColumnsToHeaders();
+    ACG_SNMP_Write->fitColumnsToHeaders();
 }
 
 void TFSNMP_Trap_Access::showEvent(QShowEvent* event) {

@@ -8,6 +8,16 @@
 
 namespace uc::ui {
 
+namespace {
+
+// Columns of names and addresses get room for 15 characters.
+bool isWideCell(TrapKind kind, int cell) {
+    const std::string_view name = trapAttributeNames(kind)[static_cast<size_t>(cell)];
+    return name == "Community_Name" || name == "Description" || name == "IP_Address" || name == "Mnemonic";
+}
+
+} // namespace
+
 TrapGridView::TrapGridView(TrapTableModel* model, TrapCellDelegate* delegate, QWidget* parent)
     : QTableView(parent), m_model(model) {
     setModel(model);
@@ -22,6 +32,7 @@ TrapGridView::TrapGridView(TrapTableModel* model, TrapCellDelegate* delegate, QW
     setTabKeyNavigation(false); // Tab leaves the grid for the buttons
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize() + 4);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &TrapGridView::Grid_DblClickCell);
     Hide_Columns();
 }
@@ -29,6 +40,23 @@ TrapGridView::TrapGridView(TrapTableModel* model, TrapCellDelegate* delegate, QW
 int TrapGridView::currentRowNumber() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() + 1 : 1;
+}
+
+void TrapGridView::fitColumnsToHeaders() {
+    const QFontMetrics metrics(horizontalHeader()->font());
+    const QString wide = QStringLiteral("Tangelo00000000"); // a name of 15 characters
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        int width = metrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 20;
+        if (c == 0)
+            width = std::max(width, metrics.horizontalAdvance(QStringLiteral("0000")) + 12);
+        else if (TrapTableModel::isCheckBoxColumn(m_model->kind(), c))
+            width = std::max(width, 44);
+        else if (isWideCell(m_model->kind(), c - 1))
+            width = std::max(width, metrics.horizontalAdvance(wide) + 16);
+        else
+            width = std::max(width, 64);
+        setColumnWidth(c, width);
+    }
 }
 
 void TrapGridView::Hide_Columns() {

@@ -22,6 +22,8 @@ public:
     TrapTableModel* trapModel() const { return m_model; }
     // The current row numbered from 1 (row 1 when nothing is current).
     int currentRowNumber() const;
+    // Gives each column room for its header text and its usual contents.
+    void fitColumnsToHeaders();
     // Hide_Columns: hides the columns the model marks hidden.
     void Hide_Columns();
     // Moves the current cell to the next visible data column, wrapping to column 1 of the next row
