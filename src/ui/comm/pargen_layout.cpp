@@ -293,8 +293,13 @@ void TFParGen::setExpanded(QGroupBox* box, bool expanded) {
     (profinet ? GB_PROFINET_Visible : GB_SNMP_Visible) = expanded;
     // The rows of a collapsed box are hidden as well as cut off, so the keyboard cannot reach them.
     (profinet ? m_profinetBody : m_snmpBody)->setVisible(expanded);
-    (profinet ? Btn_PROFINET_Collapse : Btn_SNMP_Collapse)->setVisible(expanded);
-    (profinet ? Btn_PROFINET_Expande : Btn_SNMP_Expande)->setVisible(!expanded);
+    QToolButton* collapse = profinet ? Btn_PROFINET_Collapse : Btn_SNMP_Collapse;
+    QToolButton* expand = profinet ? Btn_PROFINET_Expande : Btn_SNMP_Expande;
+    const bool hadFocus = collapse->hasFocus() || expand->hasFocus();
+    collapse->setVisible(expanded);
+    expand->setVisible(!expanded);
+    // The keyboard stays on the pair of buttons.
+    if (hadFocus) (expanded ? collapse : expand)->setFocus();
     Move_GroupBoxs();
 }
 

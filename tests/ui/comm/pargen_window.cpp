@@ -337,6 +337,8 @@ private slots:
         QCOMPARE(contact->text(), QStringLiteral("Mr Smith, Ops, H")); // a paste that grows past 16 is refused
         contact->insert(QStringLiteral("Short"));
         QCOMPARE(contact->text(), QStringLiteral("Short")); // one that fits replaces the selection
+        contact->setText(QStringLiteral("Text put in by the program, any length"));
+        QCOMPARE(contact->text(), QStringLiteral("Text put in by the program, any length"));
 
         QLineEdit* user = edit("E_SNMP_User");
         user->setFocus();
