@@ -27,6 +27,11 @@ SimDevice::SimDevice(std::vector<uint8_t> flash, Options options)
 std::optional<std::vector<uint8_t>> SimDevice::handle(uint16_t port, std::span<const uint8_t> datagram) {
     const auto request = decode(datagram);
     if (!request || request->command & Reply_Flag) return std::nullopt; // damaged or not a request: ignored
+    // A repeated request (its reply was lost) gets the same reply again and is not carried out twice,
+    // also when it moved the device between application and boot loader.
+    if (m_lastReply && m_lastReply->first == request->sequence && m_lastCommand == request->command &&
+        m_lastPort == port)
+        return m_lastReply->second;
     if (!m_boot) {
         // The application only answers INFO and GO_TO_BOOT on its own port.
         if (port != Application_Port) return std::nullopt;
@@ -35,13 +40,11 @@ std::optional<std::vector<uint8_t>> SimDevice::handle(uint16_t port, std::span<c
     } else if (port != Boot_Port && port != Boot_Port_Sec) {
         return std::nullopt;
     }
-    // A repeated request (its reply was lost) gets the same reply again and is not carried out twice.
-    if (m_lastReply && m_lastReply->first == request->sequence && m_lastCommand == request->command)
-        return m_lastReply->second;
     const std::vector<uint8_t> payload = execute(*request);
     std::vector<uint8_t> reply = encode({static_cast<uint8_t>(request->command | Reply_Flag), request->sequence, payload});
     m_lastReply = std::make_pair(request->sequence, reply);
     m_lastCommand = request->command;
+    m_lastPort = port;
     return reply;
 }
 

@@ -58,6 +58,7 @@ private:
     uint32_t m_configWrittenEnd = 0; // end of the configuration bank written in this session
     std::optional<std::pair<uint16_t, std::vector<uint8_t>>> m_lastReply; // (sequence, datagram)
     uint8_t m_lastCommand = 0;
+    uint16_t m_lastPort = 0;
 };
 
 } // namespace uc::boot

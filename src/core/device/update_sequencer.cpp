@@ -92,14 +92,21 @@ private:
         report("connecting", 0, 0);
         if (!bootAnswers(boot, 1)) {
             say("asking the application at " + where({op.address, m_plan.applicationPort}) + " to start the boot loader");
-            request({op.address, m_plan.applicationPort}, Command::GoToBoot, {});
+            // A lost answer is no proof of silence: the boot loader may be running already.
+            const bool appAnswered = request({op.address, m_plan.applicationPort}, Command::GoToBoot, {}, false).has_value();
             if (bootAnswers(boot, m_s.attempts)) {
                 m_bootEndpoint = boot;
             } else if (bootAnswers(sec, m_s.attempts)) {
                 m_bootEndpoint = sec;
-            } else {
+            } else if (appAnswered) {
                 throw Failure{"The boot loader at " + formatIpv4(op.address) + " answers neither on port " +
                               std::to_string(op.port) + " nor on port " + std::to_string(op.portSec) + ": time-out"};
+            } else {
+                throw Failure{"The device at " + formatIpv4(op.address) + " does not answer: neither its application "
+                              "on port " + std::to_string(m_plan.applicationPort) + " nor its boot loader on port " +
+                              std::to_string(op.port) + " or " + std::to_string(op.portSec) + " (" +
+                              std::to_string(m_s.attempts) + " attempts, " + std::to_string(m_s.replyTimeout.count()) +
+                              " ms each): time-out"};
             }
         } else {
             m_bootEndpoint = boot;
@@ -109,7 +116,15 @@ private:
     }
 
     void goToApp() {
-        request(m_bootEndpoint, Command::GoToApp, {});
+        // The boot loader is gone once it has answered: when its answer is lost, the running
+        // application proves that the restart happened.
+        if (!request(m_bootEndpoint, Command::GoToApp, {}, false)) {
+            const Endpoint app{m_bootEndpoint.address, m_plan.applicationPort};
+            const auto info = request(app, Command::Info, {}, false);
+            if (!info || info->empty() || (*info)[0] != 0)
+                throw Failure{"The device at " + formatIpv4(app.address) + " did not restart into its application "
+                              "after GO_TO_APP: time-out"};
+        }
         m_inBoot = false;
         say("device restarted into its application");
     }

@@ -148,7 +148,7 @@ TEST(UpdateSequencer, SilentDeviceIsATimeOut) {
     LossyLink link(device, 1.0, 1);
     const UpdateOutcome out = runUpdatePlan(plan(true), link, {1ms, 3, 1});
     EXPECT_FALSE(out.ok);
-    EXPECT_NE(out.message.find("did not answer GO_TO_BOOT"), std::string::npos) << out.message;
+    EXPECT_NE(out.message.find("127.0.0.9 does not answer"), std::string::npos) << out.message;
     EXPECT_NE(out.message.find("time-out"), std::string::npos) << out.message;
 }
 

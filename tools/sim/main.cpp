@@ -1,0 +1,182 @@
+// uc51820-sim: plays a UC51820 converter on an IPv4 address: its application answers on port 5000,
+// its boot loader on 2008 and 2007 (tools/PROTOCOL.md). The flash memory lives in a file.
+#include <CLI/CLI.hpp>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <random>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "core/device/sim_device.hpp"
+#include "core/device/valid_ip.hpp"
+#include "core/image/image_dump.hpp"
+#include "core/image/image_layout.hpp"
+#include "core/platform/atomic_file.hpp"
+#include "core/platform/number.hpp"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+constexpr const char* Test_Firmware_Mark = "UC51820 SIMULATOR TEST FIRMWARE - NOT FOR A REAL CONVERTER";
+
+std::string testFirmware(size_t size) {
+    std::string image(Test_Firmware_Mark);
+    image.push_back('\0');
+    uint32_t x = 0x51820u;
+    while (image.size() < size) {
+        x = x * 1664525u + 1013904223u;
+        image.push_back(static_cast<char>(x >> 24));
+    }
+    image.resize(size);
+    return image;
+}
+
+int openPort(const uc::Ipv4Octets& address, uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    std::memcpy(&a.sin_addr, address.data(), 4);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void printConfiguration(std::span<const uint8_t> image) {
+    std::cout << "configuration image landed at 0x68000: " << image.size() << " bytes\n";
+    if (image.size() != uc::image::Image_Size) {
+        std::cout << "  wrong size: a configuration image has " << uc::image::Image_Size << " bytes\n";
+        return;
+    }
+    const auto decoded =
+        uc::image::decodeImage(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+    if (!decoded.checksumOk()) {
+        std::cout << "  checksum wrong: stored " << decoded.storedChecksum << ", computed " << decoded.computedChecksum
+                  << "\n";
+        return;
+    }
+    std::cout << "  checksum correct\n" << uc::image::describeImage(decoded) << std::flush;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"uc51820-sim: a UC51820 converter simulator for update rehearsals", "uc51820-sim"};
+    std::string addressText = "127.0.0.1";
+    std::string flashFile = "uc51820-sim-flash.bin";
+    std::string testFirmwareFile;
+    size_t testFirmwareSize = 16384;
+    bool startInBoot = false;
+    double dropPercent = 0, corruptPercent = 0;
+    std::string corruptFlashAt;
+    unsigned seed = 1;
+    app.add_option("--address", addressText, "IPv4 address to listen on (default 127.0.0.1)");
+    app.add_option("--flash", flashFile, "File that holds the flash memory (created erased when missing)");
+    app.add_option("--write-test-firmware", testFirmwareFile,
+                   "Write a test firmware image (marked as such) to FILE and exit");
+    app.add_option("--test-firmware-size", testFirmwareSize, "Size of the test firmware image in bytes")
+        ->check(CLI::Range(64, 0x60000));
+    app.add_flag("--start-in-boot", startInBoot, "Start in the boot loader instead of the application");
+    app.add_option("--drop", dropPercent, "Percent of datagrams lost, each way")->check(CLI::Range(0.0, 100.0));
+    app.add_option("--corrupt", corruptPercent, "Percent of incoming datagrams damaged")->check(CLI::Range(0.0, 100.0));
+    app.add_option("--corrupt-flash-at", corruptFlashAt, "Faulty flash cell: writes store bit 0 inverted there");
+    app.add_option("--seed", seed, "Seed of the drop and damage choices (a run repeats)");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!testFirmwareFile.empty()) {
+        if (const auto error = uc::writeFileAtomic(testFirmwareFile, testFirmware(testFirmwareSize))) {
+            std::cerr << "The test firmware could not be written: " << *error << "\n";
+            return 1;
+        }
+        std::cout << "test firmware (" << testFirmwareSize << " bytes, not for a real converter): " << testFirmwareFile
+                  << "\n";
+        return 0;
+    }
+    const auto address = uc::parseIpv4Host(addressText);
+    if (!address) {
+        std::cerr << "--address \"" << addressText << "\" is not an IPv4 address of four decimal octets\n";
+        return 2;
+    }
+    uc::boot::SimDevice::Options options;
+    options.startInBoot = startInBoot;
+    if (!corruptFlashAt.empty()) {
+        const int32_t at = uc::strToIntDef(corruptFlashAt, -1);
+        if (at < 0 || static_cast<uint32_t>(at) >= uc::boot::Flash_Size) {
+            std::cerr << "--corrupt-flash-at \"" << corruptFlashAt << "\" is not an address in the flash memory\n";
+            return 2;
+        }
+        options.corruptFlashAt = static_cast<uint32_t>(at);
+    }
+    std::vector<uint8_t> flash;
+    if (std::filesystem::exists(flashFile)) {
+        const auto bytes = uc::readFileBytes(flashFile, uc::boot::Flash_Size);
+        if (!bytes || bytes->size() != uc::boot::Flash_Size) {
+            std::cerr << "The flash file " << flashFile << " is not a " << uc::boot::Flash_Size << "-byte memory image\n";
+            return 1;
+        }
+        flash.assign(bytes->begin(), bytes->end());
+    }
+    uc::boot::SimDevice device(std::move(flash), options);
+    const auto save = [&] {
+        const auto& f = device.flash();
+        if (const auto error = uc::writeFileAtomic(flashFile, std::string_view(reinterpret_cast<const char*>(f.data()), f.size())))
+            std::cerr << "The flash file could not be saved: " << *error << "\n";
+    };
+    device.log = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
+    device.onConfigurationImage = [&](std::span<const uint8_t> image) { printConfiguration(image); };
+
+    const uint16_t ports[] = {uc::boot::Application_Port, uc::boot::Boot_Port, uc::boot::Boot_Port_Sec};
+    pollfd fds[3];
+    for (int i = 0; i < 3; ++i) {
+        fds[i] = {openPort(*address, ports[i]), POLLIN, 0};
+        if (fds[i].fd < 0) {
+            std::cerr << "Cannot listen on " << addressText << " port " << ports[i] << ": " << std::strerror(errno) << "\n";
+            return 1;
+        }
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    save(); // the flash file exists once the simulator listens
+    std::cout << "converter simulator listening on " << addressText << " (application 5000, boot 2008 and 2007), "
+              << (startInBoot ? "boot loader" : "application") << " running\n"
+              << std::flush;
+
+    std::mt19937 random(seed);
+    const auto chance = [&](double percent) {
+        return percent > 0 && std::uniform_real_distribution<>(0, 100)(random) < percent;
+    };
+    std::vector<uint8_t> buffer(65536);
+    while (!g_stop) {
+        if (::poll(fds, 3, 100) <= 0) continue;
+        for (int i = 0; i < 3; ++i) {
+            if (!(fds[i].revents & POLLIN)) continue;
+            sockaddr_in from{};
+            socklen_t size = sizeof from;
+            const ssize_t n =
+                ::recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
+            if (n <= 0) continue;
+            std::vector<uint8_t> in(buffer.begin(), buffer.begin() + n);
+            if (chance(dropPercent)) continue;
+            if (chance(corruptPercent)) in[std::uniform_int_distribution<size_t>(0, in.size() - 1)(random)] ^= 0x5A;
+            const bool wasBoot = device.inBoot();
+            const auto reply = device.handle(ports[i], in);
+            if (reply && !chance(dropPercent))
+                ::sendto(fds[i].fd, reply->data(), reply->size(), 0, reinterpret_cast<const sockaddr*>(&from), size);
+            if (wasBoot && !device.inBoot()) save(); // the application starts from the written memory
+        }
+    }
+    save();
+    for (const pollfd& p : fds) ::close(p.fd);
+    std::cout << "converter simulator stopped\n";
+    return 0;
+}

@@ -1,0 +1,118 @@
+// Ethernet_Update.exe: carries out the Ethernet update job Ethernet_Update.xml found beside it
+// against the converter's boot loader (tools/PROTOCOL.md). Exit 0 only when every operation of the
+// job succeeded; 1 when the job is not valid or an operation failed; 2 for a usage error.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+#include "core/device/udp_transport.hpp"
+#include "core/device/update_job.hpp"
+#include "core/device/update_plan.hpp"
+#include "core/device/update_sequencer.hpp"
+
+#ifdef UC51820_UPDATE_TOOL_QT
+#include "progress_window.hpp"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ownFolder(const char* argv0) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.parent_path();
+    return fs::absolute(argv0).parent_path();
+}
+
+bool displayPresent() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+// Lines on stdout: each step once, and the byte count at every quarter.
+struct ConsoleProgress {
+    std::string lastStep;
+    size_t lastOperation = 0;
+    int lastQuarter = -1;
+    void operator()(const uc::boot::Progress& p) {
+        if (p.step != lastStep || p.operation != lastOperation) {
+            lastStep = p.step;
+            lastOperation = p.operation;
+            lastQuarter = -1;
+            if (p.total == 0)
+                std::cout << "[" << p.operation << "/" << p.operations << "] " << p.step << "\n" << std::flush;
+        }
+        if (p.total == 0) return;
+        const int quarter = static_cast<int>(4 * p.done / p.total);
+        if (quarter == lastQuarter) return;
+        lastQuarter = quarter;
+        std::cout << "[" << p.operation << "/" << p.operations << "] " << p.step << " " << p.done << "/" << p.total
+                  << " bytes (" << static_cast<int>(p.overall * 100) << " % of the job)\n"
+                  << std::flush;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Ethernet_Update.exe: writes firmware and configuration into a UC51820 converter", "Ethernet_Update.exe"};
+    std::string jobFile;
+    int timeoutMs = 250;
+    int attempts = 8;
+    bool console = false;
+    app.add_option("--job", jobFile, "The job to carry out (default: Ethernet_Update.xml beside this program)");
+    app.add_option("--timeout-ms", timeoutMs, "How long to wait for each answer")->check(CLI::Range(10, 60000));
+    app.add_option("--attempts", attempts, "How often a request is sent before the device counts as silent")
+        ->check(CLI::Range(1, 100));
+    app.add_flag("--console", console, "Report on stdout even when a display is present");
+    CLI11_PARSE(app, argc, argv);
+    const fs::path job = jobFile.empty() ? ownFolder(argv[0]) / uc::Update_Job_File : fs::path(jobFile);
+
+    const auto work = [&](const std::function<void(const uc::boot::Progress&)>& progress,
+                          const std::function<void(const std::string&)>& log) -> uc::boot::UpdateOutcome {
+        log("job: " + job.string());
+        auto plan = uc::boot::readUpdatePlan(job);
+        if (auto* error = std::get_if<std::string>(&plan)) return {false, *error};
+        std::string why;
+        auto transport = uc::boot::UdpTransport::open(&why);
+        if (!transport) return {false, "The update cannot start: " + why};
+        uc::boot::SequencerSettings settings;
+        settings.replyTimeout = std::chrono::milliseconds(timeoutMs);
+        settings.attempts = attempts;
+        // A fresh start for the sequence numbers, so a device never takes a new request for an old one.
+        settings.firstSequence = static_cast<uint16_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid());
+        return uc::boot::runUpdatePlan(std::get<uc::boot::UpdatePlan>(plan), *transport, settings, progress, log);
+    };
+
+    uc::boot::UpdateOutcome outcome;
+#ifdef UC51820_UPDATE_TOOL_QT
+    if (!console && displayPresent()) {
+        outcome = runWithProgressWindow(argc, argv, uc::Update_Job_Title, [&](const RunCallbacks& c) {
+            return work(c.progress, [&](const std::string& line) {
+                std::cout << line << "\n" << std::flush;
+                c.log(line);
+            });
+        });
+        std::cout << (outcome.ok ? "" : "FAILED: ") << outcome.message << "\n";
+        return outcome.ok ? 0 : 1;
+    }
+#else
+    (void)displayPresent;
+    (void)console;
+#endif
+    ConsoleProgress progress;
+    outcome = work(std::ref(progress), [](const std::string& line) { std::cout << line << "\n" << std::flush; });
+    if (outcome.ok) {
+        std::cout << outcome.message << "\n";
+        return 0;
+    }
+    std::cerr << "FAILED: " << outcome.message << "\n";
+    return 1;
+}
