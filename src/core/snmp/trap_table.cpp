@@ -1,5 +1,7 @@
 #include "core/snmp/trap_table.hpp"
 
+#include <algorithm>
+
 #include <pugixml.hpp>
 
 #include "core/app/constants.hpp"
