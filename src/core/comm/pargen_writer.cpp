@@ -16,8 +16,15 @@ std::string parGenXml(const ParGenFields& fields) {
         pugi::xml_node e = root.append_child(key);
         if (!value.empty()) e.append_child(pugi::node_pcdata).set_value(value.c_str());
     }
+    // A carriage return in a value is written as a reference: raw, a reader would take it for a
+    // line break. Nothing else in the text can hold one.
+    std::string out;
+    for (const char c : xmlToString(doc)) {
+        if (c == '\r') out += "&#13;";
+        else out += c;
+    }
     // One line break ends the file, after the comment.
-    return xmlToString(doc) + "\n";
+    return out + "\n";
 }
 
 std::optional<std::string> saveParGen(const std::filesystem::path& path, const ParGenFields& fields) {
