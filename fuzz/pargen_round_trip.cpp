@@ -28,10 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     const uc::ParGenLoad first = uc::loadParGen(file);
-    if (first.error && first.error->empty()) __builtin_trap();
+    if (first.error && first.error->empty())
+        __builtin_trap();
     const uc::ParGenFields shown = uc::parGenFieldsFrom(first.doc);
-    if (uc::saveParGen(file, shown)) __builtin_trap();
+    if (uc::saveParGen(file, shown))
+        __builtin_trap();
     const uc::ParGenLoad second = uc::loadParGen(file);
-    if (second.error || !(uc::parGenFieldsFrom(second.doc) == shown)) __builtin_trap();
+    if (second.error || !(uc::parGenFieldsFrom(second.doc) == shown))
+        __builtin_trap();
     return 0;
 }

@@ -11,7 +11,8 @@ namespace {
 // document in which every key is missing, not as a broken one.
 bool holdsNoElement(const std::filesystem::path& path) {
     const auto bytes = readFileBytes(path, 64u * 1024u * 1024u);
-    if (!bytes) return false;
+    if (!bytes)
+        return false;
     pugi::xml_document doc;
     const auto parsed = doc.load_buffer(bytes->data(), bytes->size(),
                                         pugi::parse_default | pugi::parse_comments | pugi::parse_declaration |
@@ -23,7 +24,8 @@ bool holdsNoElement(const std::filesystem::path& path) {
 
 std::optional<std::string> ParGenDocument::get(std::string_view key) const {
     const auto it = keys.find(key);
-    if (it == keys.end()) return std::nullopt;
+    if (it == keys.end())
+        return std::nullopt;
     return it->second;
 }
 
@@ -32,17 +34,21 @@ ParGenLoad loadParGen(const std::filesystem::path& path) {
     pugi::xml_document doc;
     const XmlLoad load = loadXmlFile(path, doc);
     result.doc.exists = load.exists;
-    if (!load.exists) return result;
+    if (!load.exists)
+        return result;
     if (!load.ok) {
-        if (holdsNoElement(path)) return result;
+        if (holdsNoElement(path))
+            return result;
         result.error = load.error;
         return result;
     }
     const pugi::xml_node root = documentRoot(doc);
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
+        if (child.type() != pugi::node_element)
+            continue;
         const std::string name = child.name();
-        if (result.doc.keys.count(name)) continue; // the first match wins
+        if (result.doc.keys.count(name))
+            continue; // the first match wins
         result.doc.keys.emplace(name, childText(root, child.name()));
     }
     return result;

@@ -9,9 +9,9 @@ namespace uc {
 namespace {
 
 // Clamps a list index to the list, so a struct filled by hand never writes past a list.
-template <size_t N>
-const char* listText(const std::array<const char*, N>& texts, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= N) return texts[0];
+template <size_t N> const char* listText(const std::array<const char*, N>& texts, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= N)
+        return texts[0];
     return texts[static_cast<size_t>(index)];
 }
 
@@ -25,7 +25,8 @@ ParGenFields parGenFieldsFrom(const ParGenDocument& doc) {
     };
     const auto octets = [&text](const char* prefix) {
         std::array<std::string, 4> out;
-        for (size_t i = 0; i < 4; ++i) out[i] = text((std::string(prefix) + std::to_string(i + 1)).c_str());
+        for (size_t i = 0; i < 4; ++i)
+            out[i] = text((std::string(prefix) + std::to_string(i + 1)).c_str());
         return out;
     };
 
@@ -51,9 +52,12 @@ ParGenFields parGenFieldsFrom(const ParGenDocument& doc) {
     // Flags read in the order 1, 2, 3: each set flag selects its version, so the highest wins;
     // with none set, version 3.
     f.CB_SNMP_Version = Snmp_Version_3;
-    if (flag("SNMP_VERSION1")) f.CB_SNMP_Version = Snmp_Version_1;
-    if (flag("SNMP_VERSION2")) f.CB_SNMP_Version = Snmp_Version_2;
-    if (flag("SNMP_VERSION3")) f.CB_SNMP_Version = Snmp_Version_3;
+    if (flag("SNMP_VERSION1"))
+        f.CB_SNMP_Version = Snmp_Version_1;
+    if (flag("SNMP_VERSION2"))
+        f.CB_SNMP_Version = Snmp_Version_2;
+    if (flag("SNMP_VERSION3"))
+        f.CB_SNMP_Version = Snmp_Version_3;
 
     f.E_SNMP_User = text("SNMP_VER3_USER");
     f.CB_SNMP_Secure_Lev = Security_Level_Index(text("SNMP_VER3_SECURITY_LEVEL"));
@@ -71,17 +75,23 @@ std::vector<std::pair<const char*, std::string>> parGenValues(const ParGenFields
     size_t k = 0;
     const auto put = [&](std::string value) { v.emplace_back(ParGen_Keys[k++].name, std::move(value)); };
 
-    for (const auto& s : f.E_IP) put(s);
-    for (const auto& s : f.E_SM) put(s);
-    for (const auto& s : f.E_GAT) put(s);
+    for (const auto& s : f.E_IP)
+        put(s);
+    for (const auto& s : f.E_SM)
+        put(s);
+    for (const auto& s : f.E_GAT)
+        put(s);
     put(bit(f.CB_EN_GAT));
     put(Profinet_Port);
     put(f.E_Profinet_Name_Station);
     put(f.E_NB_IN_PROFINET);
     put(f.E_NB_OUT_PROFINET);
-    for (const auto& s : f.E_SNMP_IP) put(s);
-    for (const auto& s : f.E_SNMP_SM) put(s);
-    for (const auto& s : f.E_SNMP_GAT) put(s);
+    for (const auto& s : f.E_SNMP_IP)
+        put(s);
+    for (const auto& s : f.E_SNMP_SM)
+        put(s);
+    for (const auto& s : f.E_SNMP_GAT)
+        put(s);
     put(bit(f.CB_SNMP_En_Gat));
     put(f.E_SNMP_Name_Of_Station);
     put(f.E_SNMP_Contact);
@@ -105,8 +115,8 @@ std::vector<std::pair<const char*, std::string>> parGenValues(const ParGenFields
 SnmpV3Rows snmpV3Rows(int versionIndex, int securityLevelIndex) {
     SnmpV3Rows rows;
     rows.user = versionIndex == Snmp_Version_3;
-    rows.authentication = rows.user && (securityLevelIndex == Security_Auth_NoPriv ||
-                                        securityLevelIndex == Security_Auth_Priv);
+    rows.authentication =
+        rows.user && (securityLevelIndex == Security_Auth_NoPriv || securityLevelIndex == Security_Auth_Priv);
     rows.privacy = rows.user && securityLevelIndex == Security_Auth_Priv;
     return rows;
 }

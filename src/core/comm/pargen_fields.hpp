@@ -45,7 +45,9 @@ struct ParGenFields {
 // highest version flag reading "1" wins; none selects version 3). A missing file is the document
 // in which every key is missing, which gives the fallbacks.
 ParGenFields parGenFieldsFrom(const ParGenDocument& doc);
-inline ParGenFields parGenFallbackFields() { return parGenFieldsFrom(ParGenDocument{}); }
+inline ParGenFields parGenFallbackFields() {
+    return parGenFieldsFrom(ParGenDocument{});
+}
 
 // The 42 values the window writes, as (key, value) in writing order: texts as they stand, the
 // port "34964", flags "1"/"0", exactly one version flag set, the lists as their displayed texts.

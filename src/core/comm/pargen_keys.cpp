@@ -4,7 +4,8 @@ namespace uc {
 
 const char* parGenFallback(std::string_view key) {
     for (const ParGenKey& k : ParGen_Keys)
-        if (key == k.name) return k.fallback;
+        if (key == k.name)
+            return k.fallback;
     return "";
 }
 

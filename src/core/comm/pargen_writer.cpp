@@ -14,14 +14,17 @@ std::string parGenXml(const ParGenFields& fields) {
     doc.append_child(pugi::node_comment).set_value(Document_Version_Comment);
     for (const auto& [key, value] : parGenValues(fields)) {
         pugi::xml_node e = root.append_child(key);
-        if (!value.empty()) e.append_child(pugi::node_pcdata).set_value(value.c_str());
+        if (!value.empty())
+            e.append_child(pugi::node_pcdata).set_value(value.c_str());
     }
     // A carriage return in a value is written as a reference: raw, a reader would take it for a
     // line break. Nothing else in the text can hold one.
     std::string out;
     for (const char c : xmlToString(doc)) {
-        if (c == '\r') out += "&#13;";
-        else out += c;
+        if (c == '\r')
+            out += "&#13;";
+        else
+            out += c;
     }
     // One line break ends the file, after the comment.
     return out + "\n";

@@ -9,7 +9,8 @@
 namespace uc {
 
 // Displayed texts, in list order: the index of a text is what its decoder gives.
-inline constexpr std::array<const char*, 3> Security_Level_Texts = {"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"};
+inline constexpr std::array<const char*, 3> Security_Level_Texts = {"NoAuth NoPriv", "Auth NoPriv",
+                                                                    "Auth Priv"};
 inline constexpr std::array<const char*, 2> Auth_Mode_Texts = {"MD5", "SHA"};
 inline constexpr std::array<const char*, 2> Priv_Mode_Texts = {"DES", "AES"};
 

@@ -22,10 +22,10 @@ constexpr int Msg_Save_Failed = 1120;
 constexpr int Msg_Read_Failed = 1121;
 constexpr int Msg_Read_Failed_Kept = 1122;
 
-template <size_t N>
-int indexOf(const std::array<QLineEdit*, N>& chain, const QLineEdit* field) {
+template <size_t N> int indexOf(const std::array<QLineEdit*, N>& chain, const QLineEdit* field) {
     for (size_t i = 0; i < N; ++i)
-        if (chain[i] == field) return static_cast<int>(i);
+        if (chain[i] == field)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -45,9 +45,11 @@ void TFParGen::FormShow() {
     setFields(parGenFieldsFrom(load.doc));
     if (load.error) {
         m_keepBadOnSave = path;
-        m_ctx.prompts.error(this, m_ctx.tr(Msg_Read_Failed) + toQ(*load.error) + m_ctx.tr(Msg_Read_Failed_Kept));
+        m_ctx.prompts.error(this,
+                            m_ctx.tr(Msg_Read_Failed) + toQ(*load.error) + m_ctx.tr(Msg_Read_Failed_Kept));
     }
-    if (GB_PROFINET_Visible) E_IP[0]->setFocus(Qt::TabFocusReason);
+    if (GB_PROFINET_Visible)
+        E_IP[0]->setFocus(Qt::TabFocusReason);
 }
 
 void TFParGen::showEvent(QShowEvent* event) {
@@ -63,13 +65,16 @@ void TFParGen::showEvent(QShowEvent* event) {
 
 void TFParGen::FormActivate() {
     QScreen* s = screen();
-    if (!s) return;
+    if (!s)
+        return;
     const int screenTop = s->geometry().top();
-    if (frameGeometry().top() < screenTop) move(frameGeometry().left(), screenTop);
+    if (frameGeometry().top() < screenTop)
+        move(frameGeometry().left(), screenTop);
 }
 
 void TFParGen::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
     QDialog::changeEvent(event);
 }
 
@@ -84,17 +89,24 @@ void TFParGen::keyPressEvent(QKeyEvent* event) {
 
 bool TFParGen::Controllo_Dati() {
     const auto entry = uc::Controllo_Dati(fields());
-    if (!entry) return true;
+    if (!entry)
+        return true;
     m_ctx.prompts.error(this, m_ctx.tr(*entry));
     // Help the user to the field that failed.
     QLineEdit* field = nullptr;
     const int e = *entry;
-    if (e >= 152 && e <= 163) field = chainOf(E_IP, E_SM, E_GAT)[static_cast<size_t>(e - 152)];
-    else if (e == 922) field = E_NB_IN_PROFINET;
-    else if (e == 923) field = E_NB_OUT_PROFINET;
-    else if (e >= 924 && e <= 935) field = chainOf(E_SNMP_IP, E_SNMP_SM, E_SNMP_GAT)[static_cast<size_t>(e - 924)];
-    else if (e == 1803) field = E_SNMP_Priv_Pass;
-    if (field && field->isVisible() && field->isEnabled()) field->setFocus(Qt::TabFocusReason);
+    if (e >= 152 && e <= 163)
+        field = chainOf(E_IP, E_SM, E_GAT)[static_cast<size_t>(e - 152)];
+    else if (e == 922)
+        field = E_NB_IN_PROFINET;
+    else if (e == 923)
+        field = E_NB_OUT_PROFINET;
+    else if (e >= 924 && e <= 935)
+        field = chainOf(E_SNMP_IP, E_SNMP_SM, E_SNMP_GAT)[static_cast<size_t>(e - 924)];
+    else if (e == 1803)
+        field = E_SNMP_Priv_Pass;
+    if (field && field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::TabFocusReason);
     return false;
 }
 
@@ -116,35 +128,44 @@ bool TFParGen::save() {
 }
 
 void TFParGen::Btn_OK_Click() {
-    if (!Controllo_Dati()) return;
-    if (!save()) return; // the window stays open with the user's values
+    if (!Controllo_Dati())
+        return;
+    if (!save())
+        return; // the window stays open with the user's values
     accept();
 }
 
 void TFParGen::Btn_Cancel_Click() {
-    if (Is_Change && !m_ctx.prompts.question(this, m_ctx.tr(187))) return;
+    if (Is_Change && !m_ctx.prompts.question(this, m_ctx.tr(187)))
+        return;
     reject();
 }
 
 void TFParGen::On_Change() {
-    if (m_filling) return;
+    if (m_filling)
+        return;
     Is_Change = true;
     const QObject* s = sender();
-    if (s == CB_SNMP_Version || s == CB_SNMP_Secure_Lev) Move_GroupBoxs();
+    if (s == CB_SNMP_Version || s == CB_SNMP_Secure_Lev)
+        Move_GroupBoxs();
 }
 
 void TFParGen::On_Click() {
-    if (!m_filling) Is_Change = true;
+    if (!m_filling)
+        Is_Change = true;
 }
 
 bool TFParGen::KeyPress(QLineEdit* field, QKeyEvent* event) {
-    if (event->text() != QStringLiteral(".")) return false; // every other key passes unchanged
+    if (event->text() != QStringLiteral("."))
+        return false; // every other key passes unchanged
     for (const auto& chain : {chainOf(E_IP, E_SM, E_GAT), chainOf(E_SNMP_IP, E_SNMP_SM, E_SNMP_GAT)}) {
         const int i = indexOf(chain, field);
-        if (i < 0) continue;
+        if (i < 0)
+            continue;
         if (i + 1 < static_cast<int>(chain.size())) {
             QLineEdit* next = chain[static_cast<size_t>(i + 1)];
-            if (next->isVisible() && next->isEnabled()) next->setFocus(Qt::TabFocusReason);
+            if (next->isVisible() && next->isEnabled())
+                next->setFocus(Qt::TabFocusReason);
         }
         break;
     }
@@ -154,7 +175,8 @@ bool TFParGen::KeyPress(QLineEdit* field, QKeyEvent* event) {
 bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress)
         if (auto* field = qobject_cast<QLineEdit*>(watched))
-            if (KeyPress(field, static_cast<QKeyEvent*>(event))) return true;
+            if (KeyPress(field, static_cast<QKeyEvent*>(event)))
+                return true;
     return QDialog::eventFilter(watched, event);
 }
 

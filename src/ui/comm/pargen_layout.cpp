@@ -24,11 +24,11 @@ constexpr int Client_Width = 312;
 constexpr int Box_Left = 8;
 constexpr int Box_Top = 70;
 constexpr int Box_Width = Client_Width - 2 * Box_Left;
-constexpr int Box_Gap = 6;             // between the two boxes
-constexpr int Box_Bottom_Margin = 15;  // below the last row of an expanded box
-constexpr int Collapsed_Height = 26;   // caption line and button only
-constexpr int Buttons_Gap = 13;        // between GB_SNMP and the buttons
-constexpr int Client_Below_Snmp = 54;  // the client area ends this far below GB_SNMP
+constexpr int Box_Gap = 6;            // between the two boxes
+constexpr int Box_Bottom_Margin = 15; // below the last row of an expanded box
+constexpr int Collapsed_Height = 26;  // caption line and button only
+constexpr int Buttons_Gap = 13;       // between GB_SNMP and the buttons
+constexpr int Client_Below_Snmp = 54; // the client area ends this far below GB_SNMP
 
 // Rows inside a box.
 constexpr int Row_First = 24;
@@ -45,7 +45,9 @@ constexpr int Button_Size = 20;
 constexpr int Label_Height = Row_Step - 2;
 constexpr int Label_Offset = (Row_Height - Label_Height) / 2;
 
-int rowTop(int row) { return Row_First + row * Row_Step; }
+int rowTop(int row) {
+    return Row_First + row * Row_Step;
+}
 
 QToolButton* boxButton(QGroupBox* box, const char* name, icons::Kind kind) {
     auto* b = new QToolButton(box);
@@ -77,7 +79,8 @@ std::array<QLineEdit*, 4> TFParGen::addOctets(QWidget* parent, const QString& pr
         if (i < 3) {
             auto* dot = new QLabel(QStringLiteral("."), parent);
             dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            dot->setGeometry(Field_X + i * Octet_Step + Octet_Width, y, Octet_Step - Octet_Width, Row_Height - 4);
+            dot->setGeometry(Field_X + i * Octet_Step + Octet_Width, y, Octet_Step - Octet_Width,
+                             Row_Height - 4);
         }
     }
     return out;
@@ -103,7 +106,8 @@ QComboBox* TFParGen::addList(QWidget* parent, const char* name) {
 void TFParGen::FormCreate() {
     m_filling = true; // the lists raise change notifications while they are built
     setObjectName(QStringLiteral("FParGen"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     const TitlePanel title = makeTitlePanel(this);
     P_Title = title.P_Title;
@@ -199,20 +203,23 @@ void TFParGen::createSnmpBox() {
     new TypedLimit(E_SNMP_User, 19, false);
     L_SNMP_Secure_Lev = addLabel(b, "L_SNMP_Secure_Lev", 0);
     CB_SNMP_Secure_Lev = addList(b, "CB_SNMP_Secure_Lev");
-    for (const char* t : Security_Level_Texts) CB_SNMP_Secure_Lev->addItem(QString::fromLatin1(t));
+    for (const char* t : Security_Level_Texts)
+        CB_SNMP_Secure_Lev->addItem(QString::fromLatin1(t));
     // The pass phrases show in clear.
     L_SNMP_Auth_Pass = addLabel(b, "L_SNMP_Auth_Pass", 0);
     E_SNMP_Auth_Pass = addEdit(b, QStringLiteral("E_SNMP_Auth_Pass"));
     new TypedLimit(E_SNMP_Auth_Pass, 15, false);
     L_SNMP_Auth_Mode = addLabel(b, "L_SNMP_Auth_Mode", 0);
     CB_SNMP_Auth_Mode = addList(b, "CB_SNMP_Auth_Mode");
-    for (const char* t : Auth_Mode_Texts) CB_SNMP_Auth_Mode->addItem(QString::fromLatin1(t));
+    for (const char* t : Auth_Mode_Texts)
+        CB_SNMP_Auth_Mode->addItem(QString::fromLatin1(t));
     L_SNMP_Priv_Pass = addLabel(b, "L_SNMP_Priv_Pass", 0);
     E_SNMP_Priv_Pass = addEdit(b, QStringLiteral("E_SNMP_Priv_Pass"));
     new TypedLimit(E_SNMP_Priv_Pass, 15, false);
     L_SNMP_Priv_Mode = addLabel(b, "L_SNMP_Priv_Mode", 0);
     CB_SNMP_Priv_Mode = addList(b, "CB_SNMP_Priv_Mode");
-    for (const char* t : Priv_Mode_Texts) CB_SNMP_Priv_Mode->addItem(QString::fromLatin1(t));
+    for (const char* t : Priv_Mode_Texts)
+        CB_SNMP_Priv_Mode->addItem(QString::fromLatin1(t));
 
     Btn_SNMP_Collapse = boxButton(GB_SNMP, "Btn_SNMP_Collapse", icons::Kind::Collapse);
     Btn_SNMP_Expande = boxButton(GB_SNMP, "Btn_SNMP_Expande", icons::Kind::Expand);
@@ -223,8 +230,10 @@ void TFParGen::createSnmpBox() {
 void TFParGen::Collapse_Expand_Creation() {
     GB_PROFINET_Visible = true;
     GB_SNMP_Visible = true;
-    for (QToolButton* b : {Btn_PROFINET_Collapse, Btn_SNMP_Collapse}) b->show();
-    for (QToolButton* b : {Btn_PROFINET_Expande, Btn_SNMP_Expande}) b->hide();
+    for (QToolButton* b : {Btn_PROFINET_Collapse, Btn_SNMP_Collapse})
+        b->show();
+    for (QToolButton* b : {Btn_PROFINET_Expande, Btn_SNMP_Expande})
+        b->hide();
 }
 
 int TFParGen::GB_PROFINET_Pos_Obj() {
@@ -249,7 +258,8 @@ int TFParGen::placeSnmpRows() {
     const auto place = [&row](QLabel* label, QWidget* field, bool visible) {
         label->setVisible(visible);
         field->setVisible(visible);
-        if (!visible) return;
+        if (!visible)
+            return;
         ++row;
         label->move(Label_X, rowTop(row) + Label_Offset);
         field->setGeometry(Field_X, rowTop(row), Field_Width, Row_Height);
@@ -299,7 +309,8 @@ void TFParGen::setExpanded(QGroupBox* box, bool expanded) {
     collapse->setVisible(expanded);
     expand->setVisible(!expanded);
     // The keyboard stays on the pair of buttons.
-    if (hadFocus) (expanded ? collapse : expand)->setFocus();
+    if (hadFocus)
+        (expanded ? collapse : expand)->setFocus();
     Move_GroupBoxs();
 }
 

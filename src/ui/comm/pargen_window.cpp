@@ -16,15 +16,19 @@ namespace {
 
 std::array<std::string, 4> texts(const std::array<QLineEdit*, 4>& fields) {
     std::array<std::string, 4> out;
-    for (size_t i = 0; i < 4; ++i) out[i] = toStd(fields[i]->text());
+    for (size_t i = 0; i < 4; ++i)
+        out[i] = toStd(fields[i]->text());
     return out;
 }
 
 void setTexts(const std::array<QLineEdit*, 4>& fields, const std::array<std::string, 4>& values) {
-    for (size_t i = 0; i < 4; ++i) fields[i]->setText(toQ(values[i]));
+    for (size_t i = 0; i < 4; ++i)
+        fields[i]->setText(toQ(values[i]));
 }
 
-void select(QComboBox* list, int index) { list->setCurrentIndex(index >= 0 && index < list->count() ? index : 0); }
+void select(QComboBox* list, int index) {
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : 0);
+}
 
 } // namespace
 
@@ -68,13 +72,16 @@ void TFParGen::Set_Lang() {
         m_filling = true;
         const int version = CB_SNMP_Version->count() ? CB_SNMP_Version->currentIndex() : Snmp_Version_3;
         CB_SNMP_Version->clear();
-        for (int entry = 981; entry <= 983; ++entry) CB_SNMP_Version->addItem(m_ctx.tr(entry));
+        for (int entry = 981; entry <= 983; ++entry)
+            CB_SNMP_Version->addItem(m_ctx.tr(entry));
         select(CB_SNMP_Version, version);
         m_filling = filling;
     }
 
-    for (QToolButton* b : {Btn_PROFINET_Collapse, Btn_SNMP_Collapse}) b->setToolTip(m_ctx.tr(978));
-    for (QToolButton* b : {Btn_PROFINET_Expande, Btn_SNMP_Expande}) b->setToolTip(m_ctx.tr(979));
+    for (QToolButton* b : {Btn_PROFINET_Collapse, Btn_SNMP_Collapse})
+        b->setToolTip(m_ctx.tr(978));
+    for (QToolButton* b : {Btn_PROFINET_Expande, Btn_SNMP_Expande})
+        b->setToolTip(m_ctx.tr(979));
     Btn_OK->setText(m_ctx.tr(149));
     Btn_Cancel->setText(m_ctx.tr(150));
     Move_GroupBoxs();

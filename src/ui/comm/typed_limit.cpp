@@ -6,7 +6,9 @@ namespace uc::ui {
 
 namespace {
 
-qsizetype codePoints(const QString& s) { return s.toUcs4().size(); }
+qsizetype codePoints(const QString& s) {
+    return s.toUcs4().size();
+}
 
 } // namespace
 
@@ -19,12 +21,14 @@ TypedLimit::TypedLimit(QLineEdit* field, int maxChars, bool lowerCase)
 QValidator::State TypedLimit::validate(QString& input, int& pos) const {
     // setText clears the field's edit history and its modified flag, so a text put in by the
     // program (or an undo back to it) passes as it is.
-    if (!m_field->isModified()) return Acceptable;
+    if (!m_field->isModified())
+        return Acceptable;
 
     if (m_lowerCase && input != m_last) {
         // What the edit put in lies between the text kept before it and the text kept after it.
         qsizetype head = 0;
-        while (head < input.size() && head < m_last.size() && input[head] == m_last[head]) ++head;
+        while (head < input.size() && head < m_last.size() && input[head] == m_last[head])
+            ++head;
         qsizetype tail = 0;
         while (tail < input.size() - head && tail < m_last.size() - head &&
                input[input.size() - 1 - tail] == m_last[m_last.size() - 1 - tail])
@@ -33,11 +37,13 @@ QValidator::State TypedLimit::validate(QString& input, int& pos) const {
         if (length > 0) {
             const QString lowered = input.mid(head, length).toLower();
             input.replace(head, length, lowered);
-            if (pos >= head + length) pos += static_cast<int>(lowered.size() - length);
+            if (pos >= head + length)
+                pos += static_cast<int>(lowered.size() - length);
         }
     }
     const qsizetype chars = codePoints(input);
-    if (chars > m_maxChars && chars > codePoints(m_last)) return Invalid;
+    if (chars > m_maxChars && chars > codePoints(m_last))
+        return Invalid;
     return Acceptable;
 }
 

@@ -46,8 +46,17 @@ TEST(Controllo_Dati, RunsTheChecksInOrderAndStopsAtTheFirstFailure) {
         {"GAT2 ticked", [](auto& f) { f.E_GAT[1] = "999"; }, 161},
         {"GAT3 ticked", [](auto& f) { f.E_GAT[2] = ""; }, 162},
         {"GAT4 256 ticked", [](auto& f) { f.E_GAT[3] = "256"; }, 163},
-        {"GAT4 256 unticked", [](auto& f) { f.CB_EN_GAT = false; f.E_GAT[3] = "256"; }, std::nullopt},
-        {"GAT letters unticked", [](auto& f) { f.CB_EN_GAT = false; f.E_GAT = {"a", "b", "c", "d"}; },
+        {"GAT4 256 unticked",
+         [](auto& f) {
+             f.CB_EN_GAT = false;
+             f.E_GAT[3] = "256";
+         },
+         std::nullopt},
+        {"GAT letters unticked",
+         [](auto& f) {
+             f.CB_EN_GAT = false;
+             f.E_GAT = {"a", "b", "c", "d"};
+         },
          std::nullopt},
         {"port", [](auto& f) { f.E_PORT = "502"; }, 165},
         {"port as hex", [](auto& f) { f.E_PORT = "0x8894"; }, std::nullopt},
@@ -68,22 +77,34 @@ TEST(Controllo_Dati, RunsTheChecksInOrderAndStopsAtTheFirstFailure) {
         {"SNMP GAT2 ticked", [](auto& f) { f.E_SNMP_GAT[1] = "256"; }, 933},
         {"SNMP GAT3 ticked", [](auto& f) { f.E_SNMP_GAT[2] = "256"; }, 934},
         {"SNMP GAT4 ticked", [](auto& f) { f.E_SNMP_GAT[3] = "256"; }, 935},
-        {"SNMP GAT unticked", [](auto& f) { f.CB_SNMP_En_Gat = false; f.E_SNMP_GAT[3] = "z"; }, std::nullopt},
+        {"SNMP GAT unticked",
+         [](auto& f) {
+             f.CB_SNMP_En_Gat = false;
+             f.E_SNMP_GAT[3] = "z";
+         },
+         std::nullopt},
         {"privacy 15 plus blanks", [](auto& f) { f.E_SNMP_Priv_Pass = "  " + Priv15 + "   "; }, std::nullopt},
         {"privacy 16", [](auto& f) { f.E_SNMP_Priv_Pass = Priv15 + "6"; }, 1803},
         {"privacy 15 code points in 30 bytes",
          [](auto& f) {
              f.E_SNMP_Priv_Pass.clear();
-             for (int i = 0; i < 15; ++i) f.E_SNMP_Priv_Pass += "\xC3\xA9";
+             for (int i = 0; i < 15; ++i)
+                 f.E_SNMP_Priv_Pass += "\xC3\xA9";
          },
          std::nullopt},
         {"privacy inner blanks count", [](auto& f) { f.E_SNMP_Priv_Pass = "12345678 1234567"; }, 1803},
         {"privacy empty with Auth Priv", [](auto& f) { f.E_SNMP_Priv_Pass = ""; }, std::nullopt},
         {"privacy 20 with Auth NoPriv",
-         [](auto& f) { f.CB_SNMP_Secure_Lev = uc::Security_Auth_NoPriv; f.E_SNMP_Priv_Pass = Priv15 + "67890"; },
+         [](auto& f) {
+             f.CB_SNMP_Secure_Lev = uc::Security_Auth_NoPriv;
+             f.E_SNMP_Priv_Pass = Priv15 + "67890";
+         },
          std::nullopt},
         {"privacy 20 with version 2",
-         [](auto& f) { f.CB_SNMP_Version = uc::Snmp_Version_2; f.E_SNMP_Priv_Pass = Priv15 + "67890"; },
+         [](auto& f) {
+             f.CB_SNMP_Version = uc::Snmp_Version_2;
+             f.E_SNMP_Priv_Pass = Priv15 + "67890";
+         },
          std::nullopt},
         {"unchecked texts may be anything",
          [](auto& f) {
@@ -94,9 +115,18 @@ TEST(Controllo_Dati, RunsTheChecksInOrderAndStopsAtTheFirstFailure) {
          },
          std::nullopt},
         {"first failure wins: PROFINET before SNMP",
-         [](auto& f) { f.E_SNMP_IP[0] = "x"; f.E_NB_OUT_PROFINET = "0"; f.E_SM[3] = "x"; }, 159},
+         [](auto& f) {
+             f.E_SNMP_IP[0] = "x";
+             f.E_NB_OUT_PROFINET = "0";
+             f.E_SM[3] = "x";
+         },
+         159},
         {"first failure wins: address before privacy",
-         [](auto& f) { f.E_SNMP_Priv_Pass = Priv15 + "6"; f.E_SNMP_SM[3] = "x"; }, 931},
+         [](auto& f) {
+             f.E_SNMP_Priv_Pass = Priv15 + "6";
+             f.E_SNMP_SM[3] = "x";
+         },
+         931},
     };
     for (const CheckCase& c : cases) {
         uc::ParGenFields f = validFields();

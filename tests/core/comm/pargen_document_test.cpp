@@ -78,16 +78,19 @@ TEST(ParGenDocument, SavedDocumentHasTheFixedShape) {
     f.CB_SNMP_Auth_Mode = 1;
     f.CB_SNMP_Priv_Mode = 1;
     const std::string expected =
-        "<Par_Gen><PROFINET_IP1>192</PROFINET_IP1><PROFINET_IP2>168</PROFINET_IP2><PROFINET_IP3>0</PROFINET_IP3>"
+        "<Par_Gen><PROFINET_IP1>192</PROFINET_IP1><PROFINET_IP2>168</PROFINET_IP2><PROFINET_IP3>0</"
+        "PROFINET_IP3>"
         "<PROFINET_IP4>5</PROFINET_IP4><PROFINET_SM1>255</PROFINET_SM1><PROFINET_SM2>255</PROFINET_SM2>"
         "<PROFINET_SM3>255</PROFINET_SM3><PROFINET_SM4>0</PROFINET_SM4><PROFINET_GAT1>192</PROFINET_GAT1>"
         "<PROFINET_GAT2>168</PROFINET_GAT2><PROFINET_GAT3>0</PROFINET_GAT3><PROFINET_GAT4>1</PROFINET_GAT4>"
         "<PROFINET_EN_GAT>0</PROFINET_EN_GAT><PROFINET_PORT>34964</PROFINET_PORT>"
         "<PROFINET_NAME_STA>devicename1</PROFINET_NAME_STA><PROFINET_NB_IN>32</PROFINET_NB_IN>"
-        "<PROFINET_NB_OUT>32</PROFINET_NB_OUT><SNMP_IP1>192</SNMP_IP1><SNMP_IP2>168</SNMP_IP2><SNMP_IP3>0</SNMP_IP3>"
+        "<PROFINET_NB_OUT>32</PROFINET_NB_OUT><SNMP_IP1>192</SNMP_IP1><SNMP_IP2>168</SNMP_IP2><SNMP_IP3>0</"
+        "SNMP_IP3>"
         "<SNMP_IP4>11</SNMP_IP4><SNMP_SM1>255</SNMP_SM1><SNMP_SM2>255</SNMP_SM2><SNMP_SM3>255</SNMP_SM3>"
         "<SNMP_SM4>0</SNMP_SM4><SNMP_GAT1>192</SNMP_GAT1><SNMP_GAT2>168</SNMP_GAT2><SNMP_GAT3>0</SNMP_GAT3>"
-        "<SNMP_GAT4>1</SNMP_GAT4><SNMP_EN_GAT>1</SNMP_EN_GAT><SNMP_Name_of_Station>snmpname1</SNMP_Name_of_Station>"
+        "<SNMP_GAT4>1</SNMP_GAT4><SNMP_EN_GAT>1</SNMP_EN_GAT><SNMP_Name_of_Station>snmpname1</"
+        "SNMP_Name_of_Station>"
         "<SNMP_Contact>A&amp;B &lt;ops&gt;</SNMP_Contact><SNMP_Location/><SNMP_VERSION1>0</SNMP_VERSION1>"
         "<SNMP_VERSION2>1</SNMP_VERSION2><SNMP_VERSION3>0</SNMP_VERSION3><SNMP_VER3_USER/>"
         "<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL><SNMP_VER3_AUTHORITY/>"
@@ -162,7 +165,8 @@ TEST(ParGenDocument, LookupFollowsTheReadingRules) {
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved by hand -->\n" +
              document("<PROFINET_IP1>11</PROFINET_IP1>"),
          "11"},
-        {"first occurrence wins", document("<PROFINET_IP1>12</PROFINET_IP1><PROFINET_IP1>99</PROFINET_IP1>"), "12"},
+        {"first occurrence wins", document("<PROFINET_IP1>12</PROFINET_IP1><PROFINET_IP1>99</PROFINET_IP1>"),
+         "12"},
         {"element with children counts as missing",
          document("<PROFINET_IP1><b>13</b></PROFINET_IP1><PROFINET_IP1>99</PROFINET_IP1>"), "192"},
         {"names are case-sensitive", document("<profinet_ip1>14</profinet_ip1>"), "192"},
@@ -201,17 +205,20 @@ struct FlagCase {
 
 TEST(ParGenDocument, VersionRuleHighestSetFlagWins) {
     const FlagCase cases[] = {
-        {"0", "0", "0", uc::Snmp_Version_3}, {"1", "0", "0", uc::Snmp_Version_1},
-        {"0", "1", "0", uc::Snmp_Version_2}, {"1", "0", "1", uc::Snmp_Version_3},
-        {"1", "1", "0", uc::Snmp_Version_2}, {"true", "0", "0", uc::Snmp_Version_3},
+        {"0", "0", "0", uc::Snmp_Version_3},  {"1", "0", "0", uc::Snmp_Version_1},
+        {"0", "1", "0", uc::Snmp_Version_2},  {"1", "0", "1", uc::Snmp_Version_3},
+        {"1", "1", "0", uc::Snmp_Version_2},  {"true", "0", "0", uc::Snmp_Version_3},
         {" 1", "0", "0", uc::Snmp_Version_3}, {nullptr, "1", nullptr, uc::Snmp_Version_2},
     };
     for (const FlagCase& c : cases) {
         uc::ParGenDocument doc;
         doc.exists = true;
-        if (c.v1) doc.keys["SNMP_VERSION1"] = c.v1;
-        if (c.v2) doc.keys["SNMP_VERSION2"] = c.v2;
-        if (c.v3) doc.keys["SNMP_VERSION3"] = c.v3;
+        if (c.v1)
+            doc.keys["SNMP_VERSION1"] = c.v1;
+        if (c.v2)
+            doc.keys["SNMP_VERSION2"] = c.v2;
+        if (c.v3)
+            doc.keys["SNMP_VERSION3"] = c.v3;
         EXPECT_EQ(uc::parGenFieldsFrom(doc).CB_SNMP_Version, c.expectedVersion)
             << (c.v1 ? c.v1 : "-") << "/" << (c.v2 ? c.v2 : "-") << "/" << (c.v3 ? c.v3 : "-");
     }
@@ -238,17 +245,26 @@ struct DecoderCase {
 
 TEST(SnmpV3Decoders, TrimAndIgnoreCase) {
     const DecoderCase cases[] = {
-        {uc::Security_Level_Index, "NoAuth NoPriv", 0},   {uc::Security_Level_Index, "Auth NoPriv", 1},
-        {uc::Security_Level_Index, "Auth Priv", 2},       {uc::Security_Level_Index, "  auth priv  ", 2},
-        {uc::Security_Level_Index, "authpriv", 0},        {uc::Security_Level_Index, "AUTH  PRIV", 0},
-        {uc::Security_Level_Index, "\tAuth NoPriv\n", 1}, {uc::Security_Level_Index, "", 0},
-        {uc::Auth_Mode_Index, "MD5", 0},                  {uc::Auth_Mode_Index, "sha", 1},
-        {uc::Auth_Mode_Index, " SHA ", 1},                {uc::Auth_Mode_Index, "SHA1", 0},
-        {uc::Auth_Mode_Index, "SHA-256", 0},              {uc::Priv_Mode_Index, "DES", 0},
-        {uc::Priv_Mode_Index, "aes", 1},                  {uc::Priv_Mode_Index, "AES128", 0},
+        {uc::Security_Level_Index, "NoAuth NoPriv", 0},
+        {uc::Security_Level_Index, "Auth NoPriv", 1},
+        {uc::Security_Level_Index, "Auth Priv", 2},
+        {uc::Security_Level_Index, "  auth priv  ", 2},
+        {uc::Security_Level_Index, "authpriv", 0},
+        {uc::Security_Level_Index, "AUTH  PRIV", 0},
+        {uc::Security_Level_Index, "\tAuth NoPriv\n", 1},
+        {uc::Security_Level_Index, "", 0},
+        {uc::Auth_Mode_Index, "MD5", 0},
+        {uc::Auth_Mode_Index, "sha", 1},
+        {uc::Auth_Mode_Index, " SHA ", 1},
+        {uc::Auth_Mode_Index, "SHA1", 0},
+        {uc::Auth_Mode_Index, "SHA-256", 0},
+        {uc::Priv_Mode_Index, "DES", 0},
+        {uc::Priv_Mode_Index, "aes", 1},
+        {uc::Priv_Mode_Index, "AES128", 0},
         {uc::Priv_Mode_Index, "3DES", 0},
     };
-    for (const DecoderCase& c : cases) EXPECT_EQ(c.decode(c.text), c.expected) << '"' << c.text << '"';
+    for (const DecoderCase& c : cases)
+        EXPECT_EQ(c.decode(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(ParGenDocument, ReadOnlyFileIsRefusedAndUntouched) {

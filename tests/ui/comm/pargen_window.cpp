@@ -23,7 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A document in which the given children stand under the root.
-std::string document(const std::string& children) { return "<Par_Gen>" + children + "</Par_Gen>"; }
+std::string document(const std::string& children) {
+    return "<Par_Gen>" + children + "</Par_Gen>";
+}
 
 } // namespace
 
@@ -34,10 +36,10 @@ class ParGenWindowTest : public QObject {
     std::unique_ptr<test::TestContext> m_tc;
     std::unique_ptr<TFParGen> m_w;
 
-    template <typename T>
-    T* get(const char* name) {
+    template <typename T> T* get(const char* name) {
         T* w = m_w->findChild<T*>(QString::fromLatin1(name));
-        if (!w) qFatal("no control %s", name);
+        if (!w)
+            qFatal("no control %s", name);
         return w;
     }
     QLineEdit* edit(const char* name) { return get<QLineEdit>(name); }
@@ -55,7 +57,8 @@ private slots:
         m_dir = std::make_unique<test::TempDir>();
         m_tc = std::make_unique<test::TestContext>(m_dir->path());
         // Distinct texts, so that each message shows which entry it came from.
-        for (int entry : {163, 187, 922, 1120, 1121, 1122, 1803}) m_tc->strings.set(entry, "E" + std::to_string(entry));
+        for (int entry : {163, 187, 922, 1120, 1121, 1122, 1803})
+            m_tc->strings.set(entry, "E" + std::to_string(entry));
         m_tc->activateProject("Plant");
         m_w = std::make_unique<TFParGen>(m_tc->ctx, nullptr);
     }
@@ -98,9 +101,12 @@ private slots:
         QTest::addColumn<bool>("user");
         QTest::addColumn<bool>("auth");
         QTest::addColumn<bool>("priv");
-        QTest::newRow("v1 hides every SNMPv3 row") << Snmp_Version_1 << Security_Auth_Priv << false << false << false;
-        QTest::newRow("v2 hides every SNMPv3 row") << Snmp_Version_2 << Security_Auth_Priv << false << false << false;
-        QTest::newRow("v3 NoAuth NoPriv") << Snmp_Version_3 << Security_NoAuth_NoPriv << true << false << false;
+        QTest::newRow("v1 hides every SNMPv3 row")
+            << Snmp_Version_1 << Security_Auth_Priv << false << false << false;
+        QTest::newRow("v2 hides every SNMPv3 row")
+            << Snmp_Version_2 << Security_Auth_Priv << false << false << false;
+        QTest::newRow("v3 NoAuth NoPriv")
+            << Snmp_Version_3 << Security_NoAuth_NoPriv << true << false << false;
         QTest::newRow("v3 Auth NoPriv") << Snmp_Version_3 << Security_Auth_NoPriv << true << true << false;
         QTest::newRow("v3 Auth Priv") << Snmp_Version_3 << Security_Auth_Priv << true << true << true;
     }
@@ -123,7 +129,7 @@ private slots:
         QCOMPARE(list("CB_SNMP_Priv_Mode")->isVisible(), priv);
 
         // Rows 34 apart below Version; the box ends 15 below the last visible row.
-        QWidget* last = priv ? static_cast<QWidget*>(list("CB_SNMP_Priv_Mode"))
+        QWidget* last = priv   ? static_cast<QWidget*>(list("CB_SNMP_Priv_Mode"))
                         : auth ? static_cast<QWidget*>(list("CB_SNMP_Auth_Mode"))
                         : user ? static_cast<QWidget*>(list("CB_SNMP_Secure_Lev"))
                                : static_cast<QWidget*>(list("CB_SNMP_Version"));
@@ -259,7 +265,8 @@ private slots:
         QVERIFY(m_tc->prompts.errors.isEmpty());
         QCOMPARE(m_w->result(), int(QDialog::Accepted));
         const std::string saved = test::readFile(parGen());
-        QVERIFY(saved.find("<PROFINET_GAT1>gw</PROFINET_GAT1><PROFINET_GAT2>256</PROFINET_GAT2>") != std::string::npos);
+        QVERIFY(saved.find("<PROFINET_GAT1>gw</PROFINET_GAT1><PROFINET_GAT2>256</PROFINET_GAT2>") !=
+                std::string::npos);
         QVERIFY(saved.find("<PROFINET_EN_GAT>0</PROFINET_EN_GAT>") != std::string::npos);
     }
 
@@ -278,7 +285,9 @@ private slots:
     void longPrivacyWithAuthNoPrivIsSavedWhole() {
         const std::string priv20 = "abcdefghijklmnopqrst";
         writeDocument(document("<SNMP_VER3_SECURITY_LEVEL>Auth NoPriv</SNMP_VER3_SECURITY_LEVEL>"
-                               "<SNMP_VER3_PRIVACY>" + priv20 + "</SNMP_VER3_PRIVACY>"
+                               "<SNMP_VER3_PRIVACY>" +
+                               priv20 +
+                               "</SNMP_VER3_PRIVACY>"
                                "<SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX>"));
         showWindow();
         QVERIFY(!edit("E_SNMP_Priv_Pass")->isVisible());
@@ -309,7 +318,8 @@ private slots:
         QTest::mouseClick(get<QPushButton>("Btn_OK"), Qt::LeftButton);
         const std::string saved = test::readFile(parGen());
         QVERIFY(saved.find("<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2>"
-                           "<SNMP_VERSION3>0</SNMP_VERSION3>" + v3) != std::string::npos);
+                           "<SNMP_VERSION3>0</SNMP_VERSION3>" +
+                           v3) != std::string::npos);
     }
 
     void typingLimitsApplyToTypingOnly() {
@@ -334,7 +344,8 @@ private slots:
         QCOMPARE(contact->text(), QStringLiteral("Mr Smith, Ops, H")); // 16, case kept
         contact->selectAll();
         contact->insert(QStringLiteral("A much longer pasted text"));
-        QCOMPARE(contact->text(), QStringLiteral("Mr Smith, Ops, H")); // a paste that grows past 16 is refused
+        QCOMPARE(contact->text(),
+                 QStringLiteral("Mr Smith, Ops, H")); // a paste that grows past 16 is refused
         contact->insert(QStringLiteral("Short"));
         QCOMPARE(contact->text(), QStringLiteral("Short")); // one that fits replaces the selection
         contact->setText(QStringLiteral("Text put in by the program, any length"));
