@@ -1,5 +1,7 @@
 #include "core/image/image_compiler.hpp"
 
+#include <algorithm>
+
 #include "core/comm/snmpv3_choices.hpp"
 #include "core/i18n/added_texts.hpp"
 #include "core/platform/atomic_file.hpp"
@@ -33,13 +35,20 @@ using Warnings = std::vector<CompileWarning>;
 
 // One byte per character (the low eight bits of its code), from the field's first byte; the rest
 // of the field stays zero. A longer text is cut at the field's end.
-template <size_t N>
-void putText(TextField<N>& field, std::string_view text, const std::string& where, Warnings& warnings) {
+// `where` names the text for the warning; it is only called when the text is cut.
+template <size_t N, class Where>
+void putText(TextField<N>& field, std::string_view text, const Where& where, Warnings& warnings) {
     field.fill(0);
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) { // each byte is one character already
+        std::copy_n(text.begin(), std::min(text.size(), N), field.begin());
+        if (text.size() > N) warnings.push_back({CompileWarning::Kind::TextCut, where()});
+        return;
+    }
     const std::vector<char32_t> points = toCodePoints(text);
     const size_t n = std::min(points.size(), N);
     for (size_t i = 0; i < n; ++i) field[i] = static_cast<uint8_t>(points[i] & 0xFF);
-    if (points.size() > N) warnings.push_back({CompileWarning::Kind::TextCut, where});
+    if (points.size() > N) warnings.push_back({CompileWarning::Kind::TextCut, where()});
 }
 
 int hexDigit(char32_t c) {
@@ -51,8 +60,7 @@ int hexDigit(char32_t c) {
 
 // Pairs of hexadecimal digits from the first character on, one byte each; a pair that is not
 // hexadecimal gives 0 and an odd last character is ignored. Bytes beyond the field are cut.
-template <size_t N>
-void putHex(TextField<N>& field, std::string_view text, const std::string& where, Warnings& warnings) {
+template <size_t N> void putHex(TextField<N>& field, std::string_view text, Warnings& warnings) {
     field.fill(0);
     const std::vector<char32_t> points = toCodePoints(text);
     const size_t pairs = points.size() / 2;
@@ -61,7 +69,7 @@ void putHex(TextField<N>& field, std::string_view text, const std::string& where
         const int lo = hexDigit(points[2 * i + 1]);
         field[i] = (hi < 0 || lo < 0) ? 0 : static_cast<uint8_t>(hi * 16 + lo);
     }
-    if (pairs > N) warnings.push_back({CompileWarning::Kind::HexPassPhraseCut, where});
+    if (pairs > N) warnings.push_back({CompileWarning::Kind::HexPassPhraseCut, "ParGen.xml: SNMP_VER3_PRIVACY"});
 }
 
 struct OctetKeys {
@@ -96,7 +104,7 @@ void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warn
     if (!flag("SNMP_EN_GAT")) p.snmpGateway = {255, 255, 255, 255};
 
     const auto text = [&](auto& field, const char* key, const char* missing) {
-        putText(field, doc.get(key).value_or(missing), std::string("ParGen.xml: ") + key, warnings);
+        putText(field, doc.get(key).value_or(missing), [key] { return std::string("ParGen.xml: ") + key; }, warnings);
     };
     text(p.profinetStationName, "PROFINET_NAME_STA", "devicename1");
     text(p.snmpSystemName, "SNMP_Name_of_Station", "snmpname1");
@@ -122,7 +130,7 @@ void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warn
             p.snmpFlags |= aes ? Snmp_Priv_Aes : Snmp_Priv_Des;
             const std::string phrase = doc.get("SNMP_VER3_PRIVACY").value_or("");
             if (aes && flag("SNMP_VER3_PRIVACY_HEX"))
-                putHex(p.snmpV3PrivPassPhrase, phrase, "ParGen.xml: SNMP_VER3_PRIVACY", warnings);
+                putHex(p.snmpV3PrivPassPhrase, phrase, warnings);
             else
                 text(p.snmpV3PrivPassPhrase, "SNMP_VER3_PRIVACY", "");
         }
@@ -134,8 +142,15 @@ void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warn
     p.profinetInputSize = 1024;
 }
 
-uint32_t number(const TrapRowAttrs& row, const char* name, int32_t notANumber, int32_t missing) {
-    const std::optional<std::string> text = row.get(name);
+// An attribute's text without copying it; missing is distinct from empty.
+std::optional<std::string_view> attr(const TrapRowAttrs& row, std::string_view name) {
+    const auto it = row.attrs.find(name);
+    if (it == row.attrs.end()) return std::nullopt;
+    return std::string_view(it->second);
+}
+
+uint32_t number(const TrapRowAttrs& row, std::string_view name, int32_t notANumber, int32_t missing) {
+    const std::optional<std::string_view> text = attr(row, name);
     return static_cast<uint32_t>(text ? strToIntDef(*text, notANumber) : missing);
 }
 
@@ -147,24 +162,28 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, bool readTable, Rec
     size_t enabled = 0;
     for (size_t n = 0; n < rows.size(); ++n) {
         const TrapRowAttrs& row = rows[n];
-        if (!isYes(row.get("Enable").value_or(""))) continue;
+        if (!isYes(attr(row, "Enable").value_or(""))) continue;
         ++enabled;
         if (used == Table_Records) continue; // counted for the warning only
         AccessRecord& r = records[used++];
-        const std::string where = std::string("SNMP_Trap.xml: ") + section + ", row " + std::to_string(n + 1) + ", ";
-        putText(r.community, row.get("Community_Name").value_or(""), where + "Community_Name", warnings);
-        putText(r.objectName, row.get("Description").value_or(""), where + "Description", warnings);
-        const bool integer = upperAscii(row.get("Type").value_or("")) == "INT";
+        const auto where = [section, n](const char* name) {
+            return [section, n, name] {
+                return std::string("SNMP_Trap.xml: ") + section + ", row " + std::to_string(n + 1) + ", " + name;
+            };
+        };
+        putText(r.community, attr(row, "Community_Name").value_or(""), where("Community_Name"), warnings);
+        putText(r.objectName, attr(row, "Description").value_or(""), where("Description"), warnings);
+        const bool integer = equalsIgnoreAsciiCase(attr(row, "Type").value_or(""), "INT");
         if (integer) r.flags |= Record_Integer;
         r.position = static_cast<uint16_t>(number(row, "Position", 0, 0));
         r.startBit = static_cast<uint16_t>(number(row, "Bit", 0, 0));
         const uint32_t size = number(row, "NumBits", 1, 0);
         r.sizeBits = static_cast<uint16_t>(integer ? size : size * 8u);
         if (readTable) {
-            if (isYes(row.get("On_Change").value_or(""))) r.flags |= Record_On_Change;
-            if (isYes(row.get("On_Timer").value_or(""))) r.flags |= Record_On_Timer;
+            if (isYes(attr(row, "On_Change").value_or(""))) r.flags |= Record_On_Change;
+            if (isYes(attr(row, "On_Timer").value_or(""))) r.flags |= Record_On_Timer;
             r.trapPeriodMs = number(row, "Time", 0, 0);
-            r.trapDestination = parseIpAddress(row.get("IP_Address").value_or("")).value;
+            r.trapDestination = parseIpAddress(attr(row, "IP_Address").value_or("")).value;
         }
     }
     if (enabled > Table_Records)
