@@ -34,8 +34,8 @@ namespace {
 using Warnings = std::vector<CompileWarning>;
 
 // One byte per character (the low eight bits of its code), from the field's first byte; the rest
-// of the field stays zero. A longer text is cut at the field's end.
-// `where` names the text for the warning; it is only called when the text is cut.
+// of the field stays zero. A longer text is cut at the field's end; `where` names it for the
+// warning and is only called then.
 template <size_t N, class Where>
 void putText(TextField<N>& field, std::string_view text, const Where& where, Warnings& warnings) {
     field.fill(0);
