@@ -243,6 +243,22 @@ private slots:
         QCOMPARE(t.prompts.errors, QStringList{t.ctx.tr(85)});
     }
 
+    void pingsTheLoopbackForReal() {
+        if (!uc::IcmpEchoSocket::open())
+            QSKIP("This system allows neither a datagram nor a raw ICMP socket (sysctl net.ipv4.ping_group_range)");
+        uc::test::TempDir ws;
+        uc::test::TestContext t(ws.path());
+        uc::ui::SteadyClock clock;
+        uc::ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, t.launcher, t.http, clock);
+        t.state.Last_IP_Address = "127.0.0.1";
+        uc::ui::TFBootTCP w(ctx); // its own echo client: the system's ICMP socket
+        w.show();
+        w.Btn_Ping->click();
+        QCOMPARE(w.LPing->text(), ctx.tr(82));
+        w.Btn_Next->click();
+        QVERIFY(w.optionsPageShown());
+    }
+
     void languageChangeReachesEveryText() {
         uc::test::TempDir ws;
         uc::test::TestContext t(ws.path());
