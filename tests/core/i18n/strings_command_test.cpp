@@ -6,6 +6,7 @@
 
 #include "cli/commands.hpp"
 #include "core/i18n/string_table.hpp"
+#include "core/platform/atomic_file.hpp"
 #include "temp_dir.hpp"
 
 namespace {
@@ -149,6 +150,30 @@ TEST(ShippedEnglishFile, AgreesWithTheBuiltInTexts) {
     ASSERT_TRUE(fromFile.Read_Lang_File(file));
     const uc::StringTable builtIn;
     for (int n = 0; n < uc::String_Count; ++n) EXPECT_EQ(fromFile[n], builtIn[n]) << "entry " << n;
+}
+
+} // namespace
+
+namespace {
+
+// Every text this edition shows is translated by each shipped language, so a message added to
+// the program later cannot appear in English in the middle of an Italian window unnoticed.
+TEST(ShippedTranslations, NameEveryEntryThatHasABuiltInText) {
+    const uc::StringTable builtIn;
+    for (const char* language : {"Italiano.lng", "Deutsch.lng"}) {
+        const auto file = std::filesystem::path(UC51820_SOURCE_DIR) / "lang" / language;
+        const auto bytes = uc::readFileBytes(file, uc::Max_Language_File_Bytes);
+        ASSERT_TRUE(bytes) << language;
+        uc::StringTable named;
+        const std::string unnamed = "\x01";
+        for (int n = 0; n < uc::String_Count; ++n) named.set(n, unnamed);
+        named.applyLanguageText(*bytes);
+        for (int n = 0; n < uc::String_Count; ++n) {
+            if (builtIn[n] != " ") {
+                EXPECT_NE(named[n], unnamed) << language << " lacks entry " << n;
+            }
+        }
+    }
 }
 
 } // namespace
