@@ -3,21 +3,12 @@
 #include <sstream>
 #include <vector>
 
-#include "cli/commands.hpp"
+#include "cli_run.hpp"
 
 namespace {
 
-struct CliRun {
-    int code;
-    std::string out, err;
-};
-
-CliRun run(std::vector<const char*> args) {
-    args.insert(args.begin(), "uc51820-cli");
-    std::ostringstream out, err;
-    const int code = uc::cli::runCli(static_cast<int>(args.size()), args.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using uc::test::CliRun;
+const auto run = uc::test::runCliInProcess;
 
 TEST(CommandLine, VersionPrintsTheConfiguratorVersion) {
     const CliRun r = run({"--version"});
@@ -27,7 +18,7 @@ TEST(CommandLine, VersionPrintsTheConfiguratorVersion) {
 }
 
 TEST(CommandLine, UsageErrorsExitWithTwo) {
-    for (const auto& args : std::vector<std::vector<const char*>>{{}, {"no-such-command"}, {"--no-such-option"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"no-such-command"}, {"--no-such-option"}}) {
         const CliRun r = run(args);
         EXPECT_EQ(r.code, 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_FALSE(r.err.empty());

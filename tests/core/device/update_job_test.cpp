@@ -6,6 +6,7 @@
 #include "cli/commands.hpp"
 #include "core/device/update_job.hpp"
 #include "core/platform/xml.hpp"
+#include "support/cli_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -92,15 +93,13 @@ const Row rows[] = {
 
 // Runs the job command of the command line into `workspace` and reads the document back.
 pugi::xml_node runJobCommand(const Row& r, const fs::path& workspace, pugi::xml_document& doc) {
-    std::vector<std::string> args{"uc51820-cli", "job", workspace.string(), "Plant", "--ip", "10.0.0.7"};
+    std::vector<std::string> args{"job", workspace.string(), "Plant", "--ip", "10.0.0.7"};
     if (!r.firmware) args.push_back("--no-firmware");
     if (!r.readFirm) args.push_back("--no-read-firmware");
     if (!r.conf) args.push_back("--no-config");
     if (!r.readConf) args.push_back("--no-read-config");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    EXPECT_EQ(uc::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+    const uc::test::CliRun run = uc::test::runCliInProcess(args);
+    EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(uc::loadXmlFile(workspace / "Ethernet_Update.xml", doc).ok);
     return uc::documentRoot(doc);
 }
@@ -183,13 +182,10 @@ TEST(JobCommand, RefusesBadArgumentsAndNames) {
     };
     uc::test::writeFile(ws / "file", "x");
     for (const CliCase& c : cases) {
-        std::vector<const char*> argv{"uc51820-cli"};
-        for (const auto& a : c.args) argv.push_back(a.c_str());
-        std::ostringstream out, err;
-        EXPECT_EQ(uc::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err), c.exit)
-            << c.args.size() << " args, " << (c.args.size() > 2 ? c.args[2] : "");
+        const uc::test::CliRun run = uc::test::runCliInProcess(c.args);
+        EXPECT_EQ(run.code, c.exit) << c.args.size() << " args, " << (c.args.size() > 2 ? c.args[2] : "");
         if (c.exit == 1) {
-            EXPECT_FALSE(err.str().empty());
+            EXPECT_FALSE(run.err.empty());
         }
     }
     EXPECT_FALSE(fs::exists(ws / "Ethernet_Update.xml"));
@@ -199,11 +195,9 @@ TEST(JobCommand, RelativeWorkspaceIsMadeAbsolute) {
     uc::test::TempDir ws;
     const fs::path before = fs::current_path();
     fs::current_path(ws.path());
-    const char* argv[] = {"uc51820-cli", "job", ".", "Plant", "--ip", "127.0.0.2"};
-    std::ostringstream out, err;
-    const int rc = uc::cli::runCli(6, argv, out, err);
+    const uc::test::CliRun run = uc::test::runCliInProcess({"job", ".", "Plant", "--ip", "127.0.0.2"});
     fs::current_path(before);
-    ASSERT_EQ(rc, 0) << err.str();
+    ASSERT_EQ(run.code, 0) << run.err;
     pugi::xml_document doc;
     ASSERT_TRUE(uc::loadXmlFile(ws / "Ethernet_Update.xml", doc).ok);
     const std::string bank = uc::documentRoot(doc).child("Operations").last_child().child_value("Ope_FileName");

@@ -6,6 +6,7 @@
 #include "core/comm/pargen_document.hpp"
 #include "core/generators/gsdml_file_name.hpp"
 #include "core/generators/gsdml_writer.hpp"
+#include "support/cli_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -128,20 +129,8 @@ TEST(GsdmlWriter, MalformedParGenWritesNothing) {
     EXPECT_EQ(test::readFile(dir / "old.xml"), "previous");
 }
 
-struct CliRun {
-    int code;
-    std::string out, err;
-};
-
-CliRun runCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "uc51820-cli");
-    std::vector<const char*> argv;
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int code = cli::runCli(int(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using test::CliRun;
+const auto runCli = test::runCliInProcess;
 
 TEST(GsdmlCommand, WritesUnderTheComposedNameReplacingAnOldFile) {
     test::TempDir dir;

@@ -4,6 +4,7 @@
 
 #include "cli/commands.hpp"
 #include "core/generators/mib_writer.hpp"
+#include "support/cli_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -184,20 +185,8 @@ TEST(MibWriter, RefusedOrMalformedDocumentsWriteNothing) {
     EXPECT_EQ(test::readFile(dir / "old.mib"), "previous");
 }
 
-struct CliRun {
-    int code;
-    std::string out, err;
-};
-
-CliRun runCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "uc51820-cli");
-    std::vector<const char*> argv;
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int code = cli::runCli(int(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using test::CliRun;
+const auto runCli = test::runCliInProcess;
 
 TEST(MibCommand, WritesTheModuleAndPrintsItsPath) {
     test::TempDir dir;

@@ -7,23 +7,16 @@
 #include "cli/commands.hpp"
 #include "core/i18n/string_table.hpp"
 #include "core/platform/atomic_file.hpp"
+#include "cli_run.hpp"
 #include "temp_dir.hpp"
 
 namespace {
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
+using uc::test::CliRun;
 
 CliRun strings(std::vector<std::string> args) {
-    args.insert(args.begin(), {"uc51820-cli", "strings"});
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int code = uc::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
+    args.insert(args.begin(), "strings");
+    return uc::test::runCliInProcess(std::move(args));
 }
 
 const std::string P = "\xC2\xB6";

@@ -6,6 +6,7 @@
 
 #include "cli/commands.hpp"
 #include "core/image/image_dump.hpp"
+#include "cli_run.hpp"
 #include "image_test_support.hpp"
 
 // uc51820-cli compile and dump, run in-process.
@@ -14,19 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int code;
-    std::string out, err;
-};
-
-CliRun cli(std::vector<std::string> args) {
-    args.insert(args.begin(), "uc51820-cli");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int code = uc::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+const auto cli = uc::test::runCliInProcess;
 
 fs::path golden(const char* name) { return testDataDir() / name; }
 

@@ -7,6 +7,7 @@
 
 #include "cli/commands.hpp"
 #include "core/i18n/string_table.hpp"
+#include "support/cli_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -14,19 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using uc::test::TempDir;
 
-struct CliResult {
-    int code;
-    std::string out, err;
-};
-
-CliResult cli(std::vector<std::string> args) {
-    args.insert(args.begin(), "uc51820-cli");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int code = uc::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using CliResult = uc::test::CliRun;
+const auto cli = uc::test::runCliInProcess;
 
 std::set<std::string> tree(const fs::path& root) {
     std::set<std::string> paths;

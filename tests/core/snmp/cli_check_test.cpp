@@ -4,22 +4,14 @@
 
 #include "cli/commands.hpp"
 #include "core/i18n/string_table.hpp"
+#include "cli_run.hpp"
 #include "temp_dir.hpp"
 
 namespace {
 
-struct CheckRun {
-    int code;
-    std::string out, err;
-};
+using CheckRun = uc::test::CliRun;
 
-CheckRun check(const std::filesystem::path& project) {
-    const std::string dir = project.string();
-    const char* argv[] = {"uc51820-cli", "check", dir.c_str()};
-    std::ostringstream out, err;
-    const int code = uc::cli::runCli(3, argv, out, err);
-    return {code, out.str(), err.str()};
-}
+CheckRun check(const std::filesystem::path& project) { return uc::test::runCliInProcess({"check", project.string()}); }
 
 const char* Trap_Head = "<SNMP_Trap><SNMP_Trap_Read>";
 const char* Good_Row = "<row Community_Name='Harbor' Type='Int' Position='0' Bit='0' NumBits='8' "
