@@ -78,10 +78,10 @@ struct OctetKeys {
     uint8_t missing[4];
 };
 
-void putOctets(Ipv4& field, const ParGenDocument& doc, const OctetKeys& spec) {
+void putOctets(Ipv4& field, const ParGenDocument& doc, const OctetKeys& octets) {
     for (int i = 0; i < 4; ++i) {
-        const std::optional<std::string> text = doc.get(spec.keys[i]);
-        field[i] = text ? static_cast<uint8_t>(strToIntDef(*text, spec.notANumber[i])) : spec.missing[i];
+        const std::optional<std::string> text = doc.get(octets.keys[i]);
+        field[i] = text ? static_cast<uint8_t>(strToIntDef(*text, octets.notANumber[i])) : octets.missing[i];
     }
 }
 
