@@ -46,7 +46,7 @@ std::vector<MibRow> enabledRows(const std::vector<TrapRowAttrs>& table) {
             continue;
         MibRow row;
         row.description = table[i].get("Description").value_or("");
-        row.isInt = upperAscii(table[i].get("Type").value_or("")) == "INT";
+        row.isInt = isIntType(table[i].get("Type").value_or(""));
         row.tableRow = i + 1;
         rows.push_back(std::move(row));
     }

@@ -173,7 +173,7 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, bool readTable, Rec
         };
         putText(r.community, attr(row, "Community_Name").value_or(""), where("Community_Name"), warnings);
         putText(r.objectName, attr(row, "Description").value_or(""), where("Description"), warnings);
-        const bool integer = equalsIgnoreAsciiCase(attr(row, "Type").value_or(""), "INT");
+        const bool integer = isIntType(attr(row, "Type").value_or(""));
         if (integer) r.flags |= Record_Integer;
         r.position = static_cast<uint16_t>(number(row, "Position", 0, 0));
         r.startBit = static_cast<uint16_t>(number(row, "Bit", 0, 0));

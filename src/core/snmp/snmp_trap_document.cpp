@@ -1,5 +1,6 @@
 #include "core/snmp/snmp_trap_document.hpp"
 
+#include "core/platform/text.hpp"
 #include "core/platform/xml.hpp"
 
 namespace uc {
@@ -9,6 +10,8 @@ std::optional<std::string> TrapRowAttrs::get(std::string_view name) const {
     if (it == attrs.end()) return std::nullopt;
     return it->second;
 }
+
+bool isIntType(std::string_view type) { return upperAscii(type) == "INT"; }
 
 namespace {
 

@@ -32,6 +32,9 @@ struct TrapLoad {
 
 inline constexpr size_t Max_Table_Rows = 256;
 
+// A row is an "Int" row when its Type, in upper case, is "INT"; any other text is a "String" row.
+bool isIntType(std::string_view type);
+
 TrapLoad loadSnmpTrap(const std::filesystem::path& path);
 
 } // namespace uc

@@ -5,6 +5,7 @@
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
 #include "core/snmp/ip_address.hpp"
+#include "core/snmp/snmp_trap_document.hpp"
 
 namespace uc {
 
@@ -40,7 +41,7 @@ constexpr Cells Write_Cells{trap_write::Community_Name, trap_write::Type, None,
 int checkRow(const TrapRow& row, const Rules& rules, const Cells& cells) {
     if (!Check_Error_CommName_Desc(row[cells.community], false)) return rules.community;
     if (trimControl(row[cells.type]).empty()) return rules.type;
-    const bool isInt = upperAscii(row[cells.type]) == "INT";
+    const bool isInt = isIntType(row[cells.type]);
     if (cells.onTimer != None && isYes(row[cells.onTimer]) && !inRange(row[cells.time], 1, 1000000000))
         return rules.time;
     if (trimControl(row[cells.position]).empty()) return rules.position;
