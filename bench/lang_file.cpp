@@ -4,6 +4,7 @@
 
 #include "core/app/settings.hpp"
 #include "core/i18n/string_table.hpp"
+#include "core/platform/atomic_file.hpp"
 #include "temp_dir.hpp"
 
 namespace {
@@ -28,6 +29,14 @@ void BM_LoadLanguage1900Lines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLanguage1900Lines)->Unit(benchmark::kMicrosecond);
+
+// Baseline for the two above: reading the same files' bytes and nothing else.
+void BM_ReadBytesOnly(benchmark::State& state) {
+    uc::test::TempDir dir;
+    uc::test::writeFile(dir / "Italiano.lng", fullLanguageFile());
+    for (auto _ : state) benchmark::DoNotOptimize(uc::readFileBytes(dir / "Italiano.lng", uc::Max_Language_File_Bytes));
+}
+BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSettings(benchmark::State& state) {
     uc::test::TempDir dir;
