@@ -17,6 +17,9 @@ struct Case {
     size_t warnings = 0;
 };
 
+// Test names already say which case runs; print only the name, not the bytes of the case.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 std::string row(const std::string& attrs) { return "<row " + attrs + "/>"; }
 
 const std::string V3 = "<SNMP_VERSION3>1</SNMP_VERSION3>";
@@ -208,6 +211,8 @@ struct Malformed {
     std::optional<std::string> trap;
     const char* errorPart;
 };
+
+void PrintTo(const Malformed& m, std::ostream* out) { *out << m.name; }
 
 class MalformedDocument : public ::testing::TestWithParam<Malformed> {};
 
