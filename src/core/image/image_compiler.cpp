@@ -144,9 +144,9 @@ void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warn
 
 // An attribute's text without copying it; missing is distinct from empty.
 std::optional<std::string_view> attr(const TrapRowAttrs& row, std::string_view name) {
-    const auto it = row.attrs.find(name);
-    if (it == row.attrs.end()) return std::nullopt;
-    return std::string_view(it->second);
+    const std::string* value = row.find(name);
+    if (!value) return std::nullopt;
+    return std::string_view(*value);
 }
 
 uint32_t number(const TrapRowAttrs& row, std::string_view name, int32_t notANumber, int32_t missing) {

@@ -5,15 +5,27 @@
 
 namespace uc {
 
+const std::string* TrapRowAttrs::find(std::string_view name) const {
+    for (const auto& [key, value] : attrs)
+        if (key == name) return &value;
+    return nullptr;
+}
+
 std::optional<std::string> TrapRowAttrs::get(std::string_view name) const {
-    const auto it = attrs.find(name);
-    if (it == attrs.end()) return std::nullopt;
-    return it->second;
+    const std::string* value = find(name);
+    if (!value) return std::nullopt;
+    return *value;
 }
 
 bool isIntType(std::string_view type) { return upperAscii(type) == "INT"; }
 
 namespace {
+
+bool isRowAttribute(std::string_view name) {
+    for (const char* known : Read_Row_Attributes)
+        if (name == known) return true;
+    return false;
+}
 
 std::vector<TrapRowAttrs> readSection(const pugi::xml_node& section) {
     std::vector<TrapRowAttrs> rows;
@@ -21,7 +33,7 @@ std::vector<TrapRowAttrs> readSection(const pugi::xml_node& section) {
         if (row.type() != pugi::node_element) continue;
         TrapRowAttrs r;
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute())
-            r.attrs.emplace(a.name(), a.value()); // emplace keeps the first of duplicate names
+            if (isRowAttribute(a.name()) && !r.find(a.name())) r.attrs.emplace_back(a.name(), a.value());
         rows.push_back(std::move(r));
     }
     return rows;

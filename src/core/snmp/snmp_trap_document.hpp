@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +13,12 @@
 namespace uc {
 
 struct TrapRowAttrs {
-    std::map<std::string, std::string, std::less<>> attrs;
+    // The row's attributes in document order; of two attributes of one name the first counts.
+    // A row has a handful of them, so a flat list is the fastest lookup.
+    std::vector<std::pair<std::string, std::string>> attrs;
+
+    // The value of an attribute, or null when it is missing (distinct from empty).
+    const std::string* find(std::string_view name) const;
     std::optional<std::string> get(std::string_view name) const;
 };
 
@@ -31,6 +36,14 @@ struct TrapLoad {
 };
 
 inline constexpr size_t Max_Table_Rows = 256;
+
+// The attributes of a read row in writing order, and those of a write row. No reader asks for any
+// other attribute, so loading keeps only these.
+inline constexpr std::array<const char*, 14> Read_Row_Attributes = {
+    "Enable",   "Community_Name", "Type",    "On_Change",   "On_Command", "On_Timer",   "Time",
+    "Position", "Bit",            "NumBits", "Description", "IP_Address", "Conversion", "Mnemonic"};
+inline constexpr std::array<const char*, 9> Write_Row_Attributes = {
+    "Enable", "Community_Name", "Type", "Position", "Bit", "NumBits", "Description", "Conversion", "Mnemonic"};
 
 // A row is an "Int" row when its Type, in upper case, is "INT"; any other text is a "String" row.
 bool isIntType(std::string_view type);

@@ -13,11 +13,7 @@ namespace uc {
 
 namespace {
 
-constexpr std::array<const char*, trap_read::Count> Read_Attributes = {
-    "Enable",   "Community_Name", "Type",    "On_Change",   "On_Command", "On_Timer",   "Time",
-    "Position", "Bit",            "NumBits", "Description", "IP_Address", "Conversion", "Mnemonic"};
-constexpr std::array<const char*, trap_write::Count> Write_Attributes = {
-    "Enable", "Community_Name", "Type", "Position", "Bit", "NumBits", "Description", "Conversion", "Mnemonic"};
+static_assert(Read_Row_Attributes.size() == trap_read::Count && Write_Row_Attributes.size() == trap_write::Count);
 
 // The editor's text for an attribute the row does not carry.
 const char* missingDefault(std::string_view attribute) {
@@ -65,8 +61,8 @@ void writeSection(pugi::xml_node root, const char* name, const TrapTable& table)
 } // namespace
 
 std::span<const char* const> trapAttributeNames(TrapKind kind) {
-    if (kind == TrapKind::Read) return Read_Attributes;
-    return Write_Attributes;
+    if (kind == TrapKind::Read) return Read_Row_Attributes;
+    return Write_Row_Attributes;
 }
 
 size_t trapCellCount(TrapKind kind) { return trapAttributeNames(kind).size(); }
