@@ -36,18 +36,11 @@ TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent) : QDialog(parent)
     E_New_Proj->installEventFilter(this);
     Label1->setBuddy(E_New_Proj);
 
-    P_Button = new QFrame(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    P_Button->setGeometry(0, 114, Client_Width, Client_Height - 114);
-    Btn_OK = new QPushButton(P_Button);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setGeometry(Client_Width - 2 * 92, 10, 84, 28);
-    Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(P_Button);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setGeometry(Client_Width - 92, 10, 84, 28);
+    const ButtonPanel buttons = makeButtonPanel(this, 114, Client_Width, Client_Height);
+    P_Button = buttons.P_Button;
+    Btn_OK = buttons.Btn_OK;
+    Btn_Cancel = buttons.Btn_Cancel;
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OK_Click);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(E_New_Proj, Btn_OK);
     setTabOrder(Btn_OK, Btn_Cancel);

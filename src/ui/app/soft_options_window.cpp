@@ -36,18 +36,11 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent) : QDialog(parent)
     buildConnectionPage();
     buildHiddenPages();
 
-    P_Button = new QFrame(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    P_Button->setGeometry(0, Button_Panel_Top, Client_Width, Client_Height - Button_Panel_Top);
-    Btn_OK = new QPushButton(P_Button);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setGeometry(Client_Width - 2 * 96, 10, 88, 28);
-    Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(P_Button);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setGeometry(Client_Width - 96, 10, 88, 28);
+    const ButtonPanel buttons = makeButtonPanel(this, Button_Panel_Top, Client_Width, Client_Height);
+    P_Button = buttons.P_Button;
+    Btn_OK = buttons.Btn_OK;
+    Btn_Cancel = buttons.Btn_Cancel;
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OK_Click);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(Client_Width, Client_Height);
     Set_Lang();

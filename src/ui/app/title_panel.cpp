@@ -30,4 +30,22 @@ TitlePanel makeTitlePanel(QWidget* parent) {
     return t;
 }
 
+ButtonPanel makeButtonPanel(QDialog* dialog, int top, int width, int height) {
+    constexpr int buttonWidth = 88;
+    constexpr int step = buttonWidth + 8;
+    ButtonPanel b{};
+    b.P_Button = new QFrame(dialog);
+    b.P_Button->setObjectName(QStringLiteral("P_Button"));
+    b.P_Button->setGeometry(0, top, width, height - top);
+    b.Btn_OK = new QPushButton(b.P_Button);
+    b.Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    b.Btn_OK->setGeometry(width - 2 * step, 10, buttonWidth, 28);
+    b.Btn_OK->setDefault(true);
+    b.Btn_Cancel = new QPushButton(b.P_Button);
+    b.Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    b.Btn_Cancel->setGeometry(width - step, 10, buttonWidth, 28);
+    QObject::connect(b.Btn_Cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
+}
+
 } // namespace uc::ui

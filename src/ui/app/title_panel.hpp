@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFrame>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 namespace uc::ui {
 
@@ -16,5 +18,16 @@ struct TitlePanel {
 inline constexpr int Title_Panel_Height = 52;
 
 TitlePanel makeTitlePanel(QWidget* parent);
+
+// The button panel P_Button along the bottom of a dialog, from `top` to the dialog's `height`, with
+// Btn_OK (the default button) and Btn_Cancel at its right end. Cancel rejects the dialog; the
+// caller connects OK.
+struct ButtonPanel {
+    QFrame* P_Button;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+};
+
+ButtonPanel makeButtonPanel(QDialog* dialog, int top, int width, int height);
 
 } // namespace uc::ui
