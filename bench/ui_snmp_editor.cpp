@@ -3,6 +3,8 @@
 // check and the atomic save). Beside them the bare core load and save of the same document.
 #include <benchmark/benchmark.h>
 
+#include "qt_benchmark_main.hpp"
+
 #include <QApplication>
 
 #include "core/app/startup.hpp"
@@ -90,12 +92,4 @@ BENCHMARK(BM_CoreCheckAndSaveFullTables)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

@@ -2,6 +2,8 @@
 // shown the same way, both on the platform the environment selects (offscreen when none).
 #include <benchmark/benchmark.h>
 
+#include "qt_benchmark_main.hpp"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -51,12 +53,4 @@ BENCHMARK(BM_MinimalQtWindowShown)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
