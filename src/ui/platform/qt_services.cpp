@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <csignal>
+#include <thread>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,14 @@ namespace {
 class SpawnedProcess final : public Launcher::Handle {
 public:
     explicit SpawnedProcess(pid_t pid) : m_pid(pid) {}
+    ~SpawnedProcess() override {
+        // A program still running when the wait ends goes on; reap it when it ends, so no zombie
+        // stays behind for the rest of the run.
+        if (!finished()) std::thread([pid = m_pid] {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }).detach();
+    }
     bool finished() override {
         if (m_done) return true;
         int status = 0;

@@ -3,6 +3,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 #include "core/app/settings.hpp"
 #include "fake_services.hpp"
@@ -178,6 +181,25 @@ struct RealContext {
     ui::AppContext ctx;
 };
 
+// Children of this process that have ended but were not reaped.
+int zombieChildren() {
+    int count = 0;
+    const std::string self = std::to_string(::getpid());
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::ifstream in(e.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line)) continue;
+        // pid (comm) state ppid ...; comm may hold blanks, so read after the last ')'.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (state == "Z" && ppid == self) ++count;
+    }
+    return count;
+}
+
 fs::path script(const test::TempDir& dir, const std::string& name, const std::string& body) {
     const fs::path p = dir / name;
     test::writeFile(p, "#!/bin/sh\n" + body + "\n");
@@ -207,6 +229,8 @@ void MainWindowTest::startProgramStopsWaitingAtTheLimitAndTheProgramGoesOn() {
     ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), true, std::chrono::milliseconds(100));
     QVERIFY(!fs::exists(dir / "finished.txt"));
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir / "finished.txt"), 10000);
+    // Once it has ended it is reaped: no zombie child stays behind.
+    QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), 0, 10000);
 }
 
 void MainWindowTest::startProgramIsSilentForAMissingProgram() {
