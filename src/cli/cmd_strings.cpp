@@ -8,6 +8,7 @@
 #include "core/i18n/lang_file.hpp"
 #include "core/i18n/string_table.hpp"
 #include "core/platform/atomic_file.hpp"
+#include "core/platform/json.hpp"
 
 namespace uc::cli {
 
@@ -26,37 +27,10 @@ void writeLanguageFile(std::ostream& out, const StringTable& table) {
     for (int n = 0; n < String_Count; ++n) out << "STR " << n << " =\xC2\xB6" << table[n] << "\xC2\xB6\r\n";
 }
 
-void writeJsonString(std::ostream& out, const std::string& text) {
-    out << '"';
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out << "\\\""; break;
-        case '\\': out << "\\\\"; break;
-        case '\n': out << "\\n"; break;
-        case '\r': out << "\\r"; break;
-        case '\t': out << "\\t"; break;
-        case '\b': out << "\\b"; break;
-        case '\f': out << "\\f"; break;
-        default:
-            if (b < 0x20 || b == 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", b);
-                out << buf;
-            } else {
-                out << c;
-            }
-        }
-    }
-    out << '"';
-}
-
 void writeJson(std::ostream& out, const StringTable& table) {
     out << "[\n";
     for (int n = 0; n < String_Count; ++n) {
-        out << "  ";
-        writeJsonString(out, table[n]);
-        out << (n + 1 < String_Count ? ",\n" : "\n");
+        out << "  " << jsonString(table[n]) << (n + 1 < String_Count ? ",\n" : "\n");
     }
     out << "]\n";
 }

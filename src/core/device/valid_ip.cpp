@@ -46,8 +46,4 @@ std::optional<Ipv4Octets> parseIpv4Host(std::string_view text) {
     return out;
 }
 
-std::string formatIpv4(const Ipv4Octets& o) {
-    return std::to_string(o[0]) + "." + std::to_string(o[1]) + "." + std::to_string(o[2]) + "." + std::to_string(o[3]);
-}
-
 } // namespace uc

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/ipv4.hpp"
+
 // The two address rules of the Ethernet update window.
 namespace uc {
 
@@ -16,14 +18,9 @@ namespace uc {
 // outputs are left untouched.
 bool Valid_IP(std::string_view IP, std::string& ip1, std::string& ip2, std::string& ip3, std::string& ip4);
 
-using Ipv4Octets = std::array<uint8_t, 4>;
-
 // The host text given to the echo client: four "."-separated decimal octets 0..255, blanks around
 // an octet and leading zeros allowed. Anything else (names, hexadecimal, empty octets, five parts)
 // is refused, so a host text never leads to a name lookup.
 std::optional<Ipv4Octets> parseIpv4Host(std::string_view text);
-
-// "a.b.c.d"
-std::string formatIpv4(const Ipv4Octets& octets);
 
 } // namespace uc

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/platform/json.hpp"
 #include "core/platform/text.hpp"
 
 namespace uc::image {
@@ -104,28 +105,6 @@ std::string quoted(const std::string& utf8) {
     return out + "\"";
 }
 
-std::string jsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (char32_t cp : toCodePoints(utf8)) {
-        switch (cp) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (cp < 0x20 || cp == 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
-                out += buf;
-            } else {
-                appendUtf8(out, cp);
-            }
-        }
-    }
-    return out + "\"";
-}
-
 const char* boolText(bool b) { return b ? "true" : "false"; }
 
 bool gatewayUsed(const Ipv4& g) { return g != Ipv4{255, 255, 255, 255}; }
@@ -198,12 +177,8 @@ std::string bytesToText(const uint8_t* bytes, size_t size) {
     return out;
 }
 
-std::string ipv4Text(const Ipv4& o) {
-    return std::to_string(o[0]) + "." + std::to_string(o[1]) + "." + std::to_string(o[2]) + "." + std::to_string(o[3]);
-}
-
 std::string ipv4Text(uint32_t v) {
-    return ipv4Text(Ipv4{static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+    return formatIpv4(Ipv4{static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
                          static_cast<uint8_t>(v)});
 }
 
@@ -252,16 +227,16 @@ std::string describeImage(const DecodedImage& d) {
         << (d.checksumOk() ? " (correct)" : " (WRONG: the parameter bytes sum to " + hex(d.computedChecksum, 8) + ")")
         << "\n";
     out << "PROFINET interface\n"
-        << "  IP address       " << ipv4Text(p.profinetIp) << "\n"
-        << "  Subnet mask      " << ipv4Text(p.profinetMask) << "\n"
-        << "  Gateway          " << (gatewayUsed(p.profinetGateway) ? ipv4Text(p.profinetGateway) : "none") << "\n"
+        << "  IP address       " << formatIpv4(p.profinetIp) << "\n"
+        << "  Subnet mask      " << formatIpv4(p.profinetMask) << "\n"
+        << "  Gateway          " << (gatewayUsed(p.profinetGateway) ? formatIpv4(p.profinetGateway) : "none") << "\n"
         << "  Station name     " << quoted(fieldText(p.profinetStationName)) << "\n"
         << "  Output size      " << p.profinetOutputSize << " bytes\n"
         << "  Input size       " << p.profinetInputSize << " bytes\n";
     out << "SNMP interface\n"
-        << "  IP address       " << ipv4Text(p.snmpIp) << "\n"
-        << "  Subnet mask      " << ipv4Text(p.snmpMask) << "\n"
-        << "  Gateway          " << (gatewayUsed(p.snmpGateway) ? ipv4Text(p.snmpGateway) : "none") << "\n"
+        << "  IP address       " << formatIpv4(p.snmpIp) << "\n"
+        << "  Subnet mask      " << formatIpv4(p.snmpMask) << "\n"
+        << "  Gateway          " << (gatewayUsed(p.snmpGateway) ? formatIpv4(p.snmpGateway) : "none") << "\n"
         << "  System name      " << quoted(fieldText(p.snmpSystemName)) << "\n"
         << "  Contact          " << quoted(fieldText(p.snmpContact)) << "\n"
         << "  Location         " << quoted(fieldText(p.snmpLocation)) << "\n"
@@ -290,12 +265,12 @@ std::string imageToJson(const DecodedImage& d) {
     std::ostringstream out;
     out << "{\"size\":" << Image_Size << ",\"checksum\":{\"stored\":" << d.storedChecksum
         << ",\"computed\":" << d.computedChecksum << ",\"ok\":" << boolText(d.checksumOk()) << "},";
-    out << "\"profinet\":{\"ip\":\"" << ipv4Text(p.profinetIp) << "\",\"subnetMask\":\"" << ipv4Text(p.profinetMask)
-        << "\",\"gateway\":\"" << ipv4Text(p.profinetGateway) << "\",\"gatewayUsed\":"
+    out << "\"profinet\":{\"ip\":\"" << formatIpv4(p.profinetIp) << "\",\"subnetMask\":\"" << formatIpv4(p.profinetMask)
+        << "\",\"gateway\":\"" << formatIpv4(p.profinetGateway) << "\",\"gatewayUsed\":"
         << boolText(gatewayUsed(p.profinetGateway)) << ",\"stationName\":" << jsonString(fieldText(p.profinetStationName))
         << ",\"outputSize\":" << p.profinetOutputSize << ",\"inputSize\":" << p.profinetInputSize << "},";
-    out << "\"snmp\":{\"ip\":\"" << ipv4Text(p.snmpIp) << "\",\"subnetMask\":\"" << ipv4Text(p.snmpMask)
-        << "\",\"gateway\":\"" << ipv4Text(p.snmpGateway) << "\",\"gatewayUsed\":" << boolText(gatewayUsed(p.snmpGateway))
+    out << "\"snmp\":{\"ip\":\"" << formatIpv4(p.snmpIp) << "\",\"subnetMask\":\"" << formatIpv4(p.snmpMask)
+        << "\",\"gateway\":\"" << formatIpv4(p.snmpGateway) << "\",\"gatewayUsed\":" << boolText(gatewayUsed(p.snmpGateway))
         << ",\"systemName\":" << jsonString(fieldText(p.snmpSystemName))
         << ",\"contact\":" << jsonString(fieldText(p.snmpContact))
         << ",\"location\":" << jsonString(fieldText(p.snmpLocation)) << ",\"flags\":" << f

@@ -26,7 +26,6 @@ DecodedImage decodeImage(std::string_view bytes);
 // A field's text up to its first zero byte, each byte taken as the character of that code.
 template <size_t N> std::string fieldText(const TextField<N>& field);
 std::string bytesToText(const uint8_t* bytes, size_t size);
-std::string ipv4Text(const Ipv4& octets);
 std::string ipv4Text(uint32_t firstOctetMostSignificant);
 // The SNMP agent flags spelled out: "v1 v2 v3 auth priv MD5 SHA DES AES" as far as set.
 std::string snmpFlagsText(uint32_t flags);

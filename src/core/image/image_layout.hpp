@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/ipv4.hpp"
+
 // The configuration image bin/bank.bin: a 2048-byte parameter block (the 720-byte parameter
 // record, a gap of zeros and a checksum) followed by the read and the write table of 256 SNMP
 // access records each. Every multi-byte integer is little-endian.
@@ -41,7 +43,7 @@ inline constexpr uint8_t Record_On_Timer = 0x04;
 inline constexpr uint8_t Record_Integer = 0x08;
 inline constexpr uint8_t Record_Known_Flags = 0x0D;
 
-using Ipv4 = std::array<uint8_t, 4>; // first octet first
+using Ipv4 = Ipv4Octets;
 template <size_t N> using TextField = std::array<uint8_t, N>;
 
 // The parameter record with its initial values; the comment gives each field's record offset.

@@ -1,22 +1,11 @@
 #include "ui/image/update_device_step.hpp"
 
-#include <QApplication>
-#include <QCursor>
-
 #include "core/image/image_compiler.hpp"
+#include "ui/platform/busy_wait.hpp"
 
 namespace uc::ui {
 
 namespace {
-
-// A busy cursor for as long as it lives.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 struct StepOutcome {
     std::optional<std::string> error;

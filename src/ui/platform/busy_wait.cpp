@@ -35,11 +35,14 @@ public:
 
 } // namespace
 
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
 bool waitKeepingWindowsPainted(Clock& clock, const std::function<bool()>& done, std::chrono::milliseconds limit,
                                std::chrono::milliseconds step) {
     InputSwallower swallower;
     if (qApp) qApp->installEventFilter(&swallower);
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const BusyCursor busy;
     const auto t0 = clock.now();
     bool finished = false;
     for (;;) {
@@ -51,7 +54,6 @@ bool waitKeepingWindowsPainted(Clock& clock, const std::function<bool()>& done, 
         clock.sleep(step);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    QApplication::restoreOverrideCursor();
     if (qApp) qApp->removeEventFilter(&swallower);
     return finished;
 }

@@ -7,6 +7,15 @@
 
 namespace uc::ui {
 
+// A busy cursor for as long as it lives.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // Waits until `done` returns true or `limit` has passed, checking every `step`. Meanwhile the
 // windows keep painting but take no input (user input is not handled), and a busy cursor shows.
 // Returns true when `done` became true.
