@@ -24,7 +24,7 @@ int runConfigurator(const std::filesystem::path& workspace, bool quitWhenShown) 
 
     TFTravioFirmWare mainWindow(ctx);
     mainWindow.show();
-    if (report.settingsError) prompts.error(&mainWindow, ctx.tr(1104) + QString::fromStdString(*report.settingsError));
+    if (report.settingsError) prompts.error(&mainWindow, ctx.str(1104) + QString::fromStdString(*report.settingsError));
     if (quitWhenShown) QTimer::singleShot(0, &mainWindow, [] { QCoreApplication::quit(); });
     return QApplication::exec();
 }

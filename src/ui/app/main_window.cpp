@@ -190,22 +190,22 @@ void TFTravioFirmWare::createWindows() {
 }
 
 void TFTravioFirmWare::Set_Lang() {
-    L_Begin->setText(m_ctx.tr(0));
-    for (int i = 0; i < 6; ++i) L_Step[i]->setText(m_ctx.tr(i + 1));
-    Btn_Info->setToolTip(m_ctx.tr(12));
-    Btn_Opz->setToolTip(m_ctx.tr(13));
-    Btn_Close->setToolTip(m_ctx.tr(14));
+    L_Begin->setText(m_ctx.str(0));
+    for (int i = 0; i < 6; ++i) L_Step[i]->setText(m_ctx.str(i + 1));
+    Btn_Info->setToolTip(m_ctx.str(12));
+    Btn_Opz->setToolTip(m_ctx.str(13));
+    Btn_Close->setToolTip(m_ctx.str(14));
     // The link target stays; only its text follows the language.
     const QString link = LL_Update->property("link").toString();
     if (!link.isEmpty())
-        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.tr(16).toHtmlEscaped()));
-    Btn_New->setText(m_ctx.tr(17));
-    Btn_Open->setText(m_ctx.tr(18));
-    Btn_Prm_Gen->setText(m_ctx.tr(19));
-    Btn_CreateBin->setText(m_ctx.tr(20));
-    Btn_PROFINET_XML->setText(m_ctx.tr(21));
-    Btn_SNMP_Trap->setText(m_ctx.tr(961));
-    Btn_SNMP_MIB->setText(m_ctx.tr(962));
+        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
+    Btn_New->setText(m_ctx.str(17));
+    Btn_Open->setText(m_ctx.str(18));
+    Btn_Prm_Gen->setText(m_ctx.str(19));
+    Btn_CreateBin->setText(m_ctx.str(20));
+    Btn_PROFINET_XML->setText(m_ctx.str(21));
+    Btn_SNMP_Trap->setText(m_ctx.str(961));
+    Btn_SNMP_MIB->setText(m_ctx.str(962));
     showConfigurationLabels();
 }
 
@@ -213,11 +213,11 @@ void TFTravioFirmWare::Change_Language() { m_languages.changeLanguage(); }
 
 void TFTravioFirmWare::showConfigurationLabels() {
     if (m_ctx.state.projectActive()) {
-        L_Name_Conf->setText(m_ctx.tr(11));
+        L_Name_Conf->setText(m_ctx.str(11));
         L_Name_Conf_L2->setText(toQ(m_ctx.state.Project_Name));
     } else {
-        L_Name_Conf->setText(m_ctx.tr(9));
-        L_Name_Conf_L2->setText(m_ctx.tr(10));
+        L_Name_Conf->setText(m_ctx.str(9));
+        L_Name_Conf_L2->setText(m_ctx.str(10));
     }
 }
 
@@ -252,7 +252,7 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     }
     if (sender == Btn_Opz) {
         if (FSoftOptions->exec() == QDialog::Accepted) {
-            if (auto error = Save_Setting(state)) m_ctx.prompts.error(this, m_ctx.tr(1105) + toQ(*error));
+            if (auto error = Save_Setting(state)) m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(*error));
             applyTimerRule();
         }
         return;
@@ -297,7 +297,7 @@ void TFTravioFirmWare::Timer_UpdateTimer() {
     if (FSoftOptions->Check_Version()) {
         const QString link = QString::fromLatin1(Maker_Download_Url);
         LL_Update->setProperty("link", link);
-        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.tr(16).toHtmlEscaped()));
+        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
         LL_Update->show();
     } else {
         LL_Update->hide();
@@ -326,7 +326,7 @@ bool TFTravioFirmWare::eventFilter(QObject* watched, QEvent* event) {
 
 void TFTravioFirmWare::closeEvent(QCloseEvent* event) {
     // The settings are written at every close; a failure is shown and the program still closes.
-    if (auto error = Save_Setting(m_ctx.state)) m_ctx.prompts.error(this, m_ctx.tr(1105) + toQ(*error));
+    if (auto error = Save_Setting(m_ctx.state)) m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(*error));
     event->accept();
 }
 

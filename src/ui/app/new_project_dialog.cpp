@@ -50,11 +50,11 @@ TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent) : QDialog(parent)
 }
 
 void TFNew_Project::Set_Lang() {
-    setWindowTitle(m_ctx.tr(38));
-    L_SW_Desc->setText(m_ctx.tr(39));
-    Label1->setText(m_ctx.tr(40));
-    Btn_OK->setText(m_ctx.tr(41));
-    Btn_Cancel->setText(m_ctx.tr(42));
+    setWindowTitle(m_ctx.str(38));
+    L_SW_Desc->setText(m_ctx.str(39));
+    Label1->setText(m_ctx.str(40));
+    Btn_OK->setText(m_ctx.str(41));
+    Btn_Cancel->setText(m_ctx.str(42));
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {
@@ -79,7 +79,7 @@ void TFNew_Project::Btn_OK_Click() {
     // The name is taken exactly as typed.
     const int refusal = Create_Project(m_ctx.state, toStd(E_New_Proj->text()));
     if (refusal != 0) {
-        m_ctx.prompts.error(this, m_ctx.tr(refusal));
+        m_ctx.prompts.error(this, m_ctx.str(refusal));
         E_New_Proj->setFocus();
         return;
     }

@@ -70,11 +70,11 @@ TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
 }
 
 void TFOpenConf::Set_Lang() {
-    setWindowTitle(m_ctx.tr(46));
-    L_SW_Desc->setText(m_ctx.tr(47));
-    Label1->setText(m_ctx.tr(48));
-    Btn_OK->setText(m_ctx.tr(49));
-    Btn_Cancel->setText(m_ctx.tr(50));
+    setWindowTitle(m_ctx.str(46));
+    L_SW_Desc->setText(m_ctx.str(47));
+    Label1->setText(m_ctx.str(48));
+    Btn_OK->setText(m_ctx.str(49));
+    Btn_Cancel->setText(m_ctx.str(50));
 }
 
 void TFOpenConf::Load_Existing_Configuration() { SL = uc::Load_Existing_Configuration(m_ctx.state.Projects_Path); }

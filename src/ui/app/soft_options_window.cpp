@@ -145,21 +145,21 @@ void TFSoftOptions::buildHiddenPages() {
 }
 
 void TFSoftOptions::Set_Lang() {
-    setWindowTitle(m_ctx.tr(51));
-    L_SW_Desc->setText(m_ctx.tr(52));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), m_ctx.tr(53));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), m_ctx.tr(54));
-    PC_Options->setTabText(PC_Options->indexOf(TS_AdvanceFunctions), m_ctx.tr(855));
-    L_Sel_Lang->setText(m_ctx.tr(55));
-    L_Page_Lang->setText(m_ctx.tr(56) + QStringLiteral("1") + m_ctx.tr(57) + QStringLiteral("1"));
-    Btn_Prev->setText(m_ctx.tr(58));
-    Btn_Next->setText(m_ctx.tr(59));
-    CB_En_Con->setText(m_ctx.tr(60));
-    CB_Update->setText(m_ctx.tr(61));
-    Btn_Check_Update->setText(m_ctx.tr(62));
-    Btn_OK->setText(m_ctx.tr(63));
-    Btn_Cancel->setText(m_ctx.tr(64));
-    Btn_Advance_Functions->setText(m_ctx.tr(856));
+    setWindowTitle(m_ctx.str(51));
+    L_SW_Desc->setText(m_ctx.str(52));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), m_ctx.str(53));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), m_ctx.str(54));
+    PC_Options->setTabText(PC_Options->indexOf(TS_AdvanceFunctions), m_ctx.str(855));
+    L_Sel_Lang->setText(m_ctx.str(55));
+    L_Page_Lang->setText(m_ctx.str(56) + QStringLiteral("1") + m_ctx.str(57) + QStringLiteral("1"));
+    Btn_Prev->setText(m_ctx.str(58));
+    Btn_Next->setText(m_ctx.str(59));
+    CB_En_Con->setText(m_ctx.str(60));
+    CB_Update->setText(m_ctx.str(61));
+    Btn_Check_Update->setText(m_ctx.str(62));
+    Btn_OK->setText(m_ctx.str(63));
+    Btn_Cancel->setText(m_ctx.str(64));
+    Btn_Advance_Functions->setText(m_ctx.str(856));
     showCheckResult();
 }
 
@@ -272,10 +272,10 @@ void TFSoftOptions::showCheckResult() {
         return;
     case CheckResult::Newer:
         LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(QString::fromLatin1(Maker_Download_Url), m_ctx.tr(65).toHtmlEscaped()));
+                                     .arg(QString::fromLatin1(Maker_Download_Url), m_ctx.str(65).toHtmlEscaped()));
         break;
     case CheckResult::NoUpdate:
-        LL_Check_Update->setText(m_ctx.tr(66).toHtmlEscaped());
+        LL_Check_Update->setText(m_ctx.str(66).toHtmlEscaped());
         break;
     }
     LL_Check_Update->show();

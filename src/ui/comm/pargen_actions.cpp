@@ -46,7 +46,7 @@ void TFParGen::FormShow() {
     if (load.error) {
         m_keepBadOnSave = path;
         m_ctx.prompts.error(this,
-                            m_ctx.tr(Msg_Read_Failed) + toQ(*load.error) + m_ctx.tr(Msg_Read_Failed_Kept));
+                            m_ctx.str(Msg_Read_Failed) + toQ(*load.error) + m_ctx.str(Msg_Read_Failed_Kept));
     }
     if (GB_PROFINET_Visible)
         E_IP[0]->setFocus(Qt::TabFocusReason);
@@ -91,7 +91,7 @@ bool TFParGen::Controllo_Dati() {
     const auto entry = uc::Controllo_Dati(fields());
     if (!entry)
         return true;
-    m_ctx.prompts.error(this, m_ctx.tr(*entry));
+    m_ctx.prompts.error(this, m_ctx.str(*entry));
     // Help the user to the field that failed.
     QLineEdit* field = nullptr;
     const int e = *entry;
@@ -115,12 +115,12 @@ bool TFParGen::save() {
     // The unreadable document that was read stays beside the new one.
     if (!m_keepBadOnSave.empty() && m_keepBadOnSave == path) {
         if (const auto error = keepAsBad(path)) {
-            m_ctx.prompts.error(this, m_ctx.tr(Msg_Save_Failed) + toQ(*error));
+            m_ctx.prompts.error(this, m_ctx.str(Msg_Save_Failed) + toQ(*error));
             return false;
         }
     }
     if (const auto error = saveParGen(path, fields())) {
-        m_ctx.prompts.error(this, m_ctx.tr(Msg_Save_Failed) + toQ(*error));
+        m_ctx.prompts.error(this, m_ctx.str(Msg_Save_Failed) + toQ(*error));
         return false;
     }
     m_keepBadOnSave.clear();
@@ -136,7 +136,7 @@ void TFParGen::Btn_OK_Click() {
 }
 
 void TFParGen::Btn_Cancel_Click() {
-    if (Is_Change && !m_ctx.prompts.question(this, m_ctx.tr(187)))
+    if (Is_Change && !m_ctx.prompts.question(this, m_ctx.str(187)))
         return;
     reject();
 }

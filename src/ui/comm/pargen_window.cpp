@@ -40,31 +40,31 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
 }
 
 void TFParGen::Set_Lang() {
-    setWindowTitle(m_ctx.tr(86));
-    L_SW_Desc->setText(m_ctx.tr(87));
-    GB_PROFINET->setTitle(m_ctx.tr(88));
-    L_PROFINET_IP_Add->setText(m_ctx.tr(89));
-    L_PROFINET_Subnet_Mask->setText(m_ctx.tr(90));
-    CB_EN_GAT->setText(m_ctx.tr(91));
-    L_PROFINET_Port->setText(m_ctx.tr(92));
-    L_PROFINET_Name_Station->setText(m_ctx.tr(93));
-    L_PROFINET_Byte_IN->setText(m_ctx.tr(97));
-    L_PROFINET_Byte_OUT->setText(m_ctx.tr(98));
+    setWindowTitle(m_ctx.str(86));
+    L_SW_Desc->setText(m_ctx.str(87));
+    GB_PROFINET->setTitle(m_ctx.str(88));
+    L_PROFINET_IP_Add->setText(m_ctx.str(89));
+    L_PROFINET_Subnet_Mask->setText(m_ctx.str(90));
+    CB_EN_GAT->setText(m_ctx.str(91));
+    L_PROFINET_Port->setText(m_ctx.str(92));
+    L_PROFINET_Name_Station->setText(m_ctx.str(93));
+    L_PROFINET_Byte_IN->setText(m_ctx.str(97));
+    L_PROFINET_Byte_OUT->setText(m_ctx.str(98));
 
-    GB_SNMP->setTitle(m_ctx.tr(917));
-    L_SNMP_IP_Add->setText(m_ctx.tr(918));
-    L_SNMP_SM_Add->setText(m_ctx.tr(919));
-    CB_SNMP_En_Gat->setText(m_ctx.tr(920));
-    L_SNMP_Name_Of_Station->setText(m_ctx.tr(864));
-    L_SNMP_Contact->setText(m_ctx.tr(964));
-    L_SNMP_Location->setText(m_ctx.tr(965));
-    L_SNMP_Version->setText(m_ctx.tr(980));
-    L_SNMP_User->setText(m_ctx.tr(984));
-    L_SNMP_Secure_Lev->setText(m_ctx.tr(985));
-    L_SNMP_Auth_Pass->setText(m_ctx.tr(986));
-    L_SNMP_Auth_Mode->setText(m_ctx.tr(987));
-    L_SNMP_Priv_Pass->setText(m_ctx.tr(988));
-    L_SNMP_Priv_Mode->setText(m_ctx.tr(989));
+    GB_SNMP->setTitle(m_ctx.str(917));
+    L_SNMP_IP_Add->setText(m_ctx.str(918));
+    L_SNMP_SM_Add->setText(m_ctx.str(919));
+    CB_SNMP_En_Gat->setText(m_ctx.str(920));
+    L_SNMP_Name_Of_Station->setText(m_ctx.str(864));
+    L_SNMP_Contact->setText(m_ctx.str(964));
+    L_SNMP_Location->setText(m_ctx.str(965));
+    L_SNMP_Version->setText(m_ctx.str(980));
+    L_SNMP_User->setText(m_ctx.str(984));
+    L_SNMP_Secure_Lev->setText(m_ctx.str(985));
+    L_SNMP_Auth_Pass->setText(m_ctx.str(986));
+    L_SNMP_Auth_Mode->setText(m_ctx.str(987));
+    L_SNMP_Priv_Pass->setText(m_ctx.str(988));
+    L_SNMP_Priv_Mode->setText(m_ctx.str(989));
 
     // The version list takes its entries from the table; the selection is kept ("3" at first).
     {
@@ -73,17 +73,17 @@ void TFParGen::Set_Lang() {
         const int version = CB_SNMP_Version->count() ? CB_SNMP_Version->currentIndex() : Snmp_Version_3;
         CB_SNMP_Version->clear();
         for (int entry = 981; entry <= 983; ++entry)
-            CB_SNMP_Version->addItem(m_ctx.tr(entry));
+            CB_SNMP_Version->addItem(m_ctx.str(entry));
         select(CB_SNMP_Version, version);
         m_filling = filling;
     }
 
     for (QToolButton* b : {Btn_PROFINET_Collapse, Btn_SNMP_Collapse})
-        b->setToolTip(m_ctx.tr(978));
+        b->setToolTip(m_ctx.str(978));
     for (QToolButton* b : {Btn_PROFINET_Expande, Btn_SNMP_Expande})
-        b->setToolTip(m_ctx.tr(979));
-    Btn_OK->setText(m_ctx.tr(149));
-    Btn_Cancel->setText(m_ctx.tr(150));
+        b->setToolTip(m_ctx.str(979));
+    Btn_OK->setText(m_ctx.str(149));
+    Btn_Cancel->setText(m_ctx.str(150));
     Move_GroupBoxs();
 }
 

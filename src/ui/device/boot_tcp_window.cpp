@@ -99,20 +99,20 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(
 TFBootTCP::~TFBootTCP() = default;
 
 void TFBootTCP::Set_Lang() {
-    setWindowTitle(m_ctx.tr(70));
-    L_SW_Desc->setText(m_ctx.tr(70));
-    L_IP_Address->setText(m_ctx.tr(71) + QString::fromLatin1(Model_Code));
-    L_Ping->setText(m_ctx.tr(72));
-    Btn_Ping->setText(m_ctx.tr(73));
-    Btn_Cancel->setText(m_ctx.tr(74));
-    Btn_Next->setText(m_ctx.tr(75));
-    L_Options->setText(m_ctx.tr(76));
-    CB_Firmware->setText(m_ctx.tr(77));
-    CB_Read_Firm->setText(m_ctx.tr(78));
-    CB_Conf->setText(m_ctx.tr(79));
-    CB_Read_Conf->setText(m_ctx.tr(80));
-    Btn_Update->setText(m_ctx.tr(81));
-    L_Wait->setText(m_ctx.tr(1161));
+    setWindowTitle(m_ctx.str(70));
+    L_SW_Desc->setText(m_ctx.str(70));
+    L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(Model_Code));
+    L_Ping->setText(m_ctx.str(72));
+    Btn_Ping->setText(m_ctx.str(73));
+    Btn_Cancel->setText(m_ctx.str(74));
+    Btn_Next->setText(m_ctx.str(75));
+    L_Options->setText(m_ctx.str(76));
+    CB_Firmware->setText(m_ctx.str(77));
+    CB_Read_Firm->setText(m_ctx.str(78));
+    CB_Conf->setText(m_ctx.str(79));
+    CB_Read_Conf->setText(m_ctx.str(80));
+    Btn_Update->setText(m_ctx.str(81));
+    L_Wait->setText(m_ctx.str(1161));
 }
 
 QString TFBootTCP::address() const {
@@ -139,7 +139,7 @@ void TFBootTCP::FormShow() {
     showAddressPage(true);
     LPing->clear();
     Esegui_Ping = false;
-    L_IP_Address->setText(m_ctx.tr(71) + QString::fromLatin1(Model_Code));
+    L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(Model_Code));
     const std::string& last = m_ctx.state.Last_IP_Address;
     std::string o1, o2, o3, o4;
     if (!last.empty() && Valid_IP(last, o1, o2, o3, o4)) {
@@ -167,7 +167,7 @@ bool TFBootTCP::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFBootTCP::setPingResult(int entry, const QColor& colour) {
-    LPing->setText(entry ? m_ctx.tr(entry) : QString());
+    LPing->setText(entry ? m_ctx.str(entry) : QString());
     QPalette p = LPing->palette();
     p.setColor(QPalette::WindowText, colour);
     LPing->setPalette(p);
@@ -211,7 +211,7 @@ void TFBootTCP::Btn_Ping_Click() {
 
 void TFBootTCP::Btn_Next_Click() {
     if (!Esegui_Ping) {
-        m_ctx.prompts.error(this, m_ctx.tr(85));
+        m_ctx.prompts.error(this, m_ctx.str(85));
         return;
     }
     showAddressPage(false);
@@ -226,7 +226,7 @@ void TFBootTCP::Btn_Update_Click() {
     in.Project_Path = m_ctx.state.Project_Path;
     in.choice = {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(), CB_Read_Conf->isChecked()};
     if (const auto error = Compile_XML_Parameter(in, m_ctx.state.Workspace_Path)) {
-        m_ctx.prompts.error(this, m_ctx.tr(1160) + toQ(*error));
+        m_ctx.prompts.error(this, m_ctx.str(1160) + toQ(*error));
         return;
     }
     Btn_Update->setEnabled(false);

@@ -20,11 +20,11 @@ void runGsdmlSaveStage(AppContext& ctx, QWidget* parent, const QString& composed
     const std::filesystem::path target =
         std::filesystem::path(toStd(QFileInfo(*chosen).absolutePath())) / toStd(composedName);
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.tr(196)))
+    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.str(196)))
         return;
 
     if (const auto error = writeGsdmlFile(ctx.state.ParGen_File, target))
-        ctx.prompts.error(parent, ctx.tr(1156) + toQ(*error));
+        ctx.prompts.error(parent, ctx.str(1156) + toQ(*error));
 }
 
 } // namespace uc::ui

@@ -18,14 +18,14 @@ void runMibStep(AppContext& ctx, QWidget* parent) {
     state.SaveMIB_FileName = target;
 
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.tr(1103)))
+    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.str(1103)))
         return;
 
     const MibWriteResult result = writeMibFile(state.SNMP_Trap_File, target);
     if (result.refusal)
         ctx.prompts.error(parent, toQ(mibRefusalText(*result.refusal, ctx.strings)));
     else if (result.error)
-        ctx.prompts.error(parent, ctx.tr(1157) + toQ(*result.error));
+        ctx.prompts.error(parent, ctx.str(1157) + toQ(*result.error));
 }
 
 } // namespace uc::ui

@@ -79,14 +79,14 @@ TFProfinetFileName::TFProfinetFileName(AppContext& ctx, QWidget* parent)
 }
 
 void TFProfinetFileName::Set_Lang() {
-    setWindowTitle(m_ctx.tr(188));
-    L_SW_Desc->setText(m_ctx.tr(189));
-    L_Select_Name->setText(m_ctx.tr(190));
-    L_FixPart_1->setText(m_ctx.tr(191));
-    L_UsedPart->setText(m_ctx.tr(192));
-    L_FixPart_2->setText(m_ctx.tr(193));
-    Btn_OK->setText(m_ctx.tr(194));
-    Btn_Cancel->setText(m_ctx.tr(195));
+    setWindowTitle(m_ctx.str(188));
+    L_SW_Desc->setText(m_ctx.str(189));
+    L_Select_Name->setText(m_ctx.str(190));
+    L_FixPart_1->setText(m_ctx.str(191));
+    L_UsedPart->setText(m_ctx.str(192));
+    L_FixPart_2->setText(m_ctx.str(193));
+    Btn_OK->setText(m_ctx.str(194));
+    Btn_Cancel->setText(m_ctx.str(195));
 }
 
 void TFProfinetFileName::showEvent(QShowEvent* event) {
@@ -98,7 +98,7 @@ void TFProfinetFileName::Btn_OKClick() {
     const std::string userPart = toStd(E_XML_User->text());
     // The name becomes a file in the chosen folder: nothing in it may lead elsewhere.
     if (!isSafeGsdmlUserPart(userPart)) {
-        m_ctx.prompts.error(this, m_ctx.tr(1155));
+        m_ctx.prompts.error(this, m_ctx.str(1155));
         E_XML_User->setFocus();
         return;
     }

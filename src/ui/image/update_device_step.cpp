@@ -27,15 +27,15 @@ bool compileAndWriteImage(AppContext& ctx, QWidget* parent) {
     const StepOutcome outcome = compileAndWrite(ctx.state);
     if (outcome.error) {
         // The update window must not open over a stale or missing image.
-        ctx.prompts.error(parent, ctx.tr(image::Entry_Image_Not_Written) + toQ(*outcome.error));
+        ctx.prompts.error(parent, ctx.str(image::Entry_Image_Not_Written) + toQ(*outcome.error));
         return false;
     }
     if (!outcome.warnings.empty()) {
-        QString text = ctx.tr(image::Entry_Image_Remarks);
+        QString text = ctx.str(image::Entry_Image_Remarks);
         // A hand-edited document can give hundreds of remarks: the message shows the first ones.
         constexpr size_t shownLines = 15;
         for (size_t i = 0; i < outcome.warnings.size() && i < shownLines; ++i)
-            text += QStringLiteral("\n") + ctx.tr(outcome.warnings[i].entry()) + toQ(outcome.warnings[i].where);
+            text += QStringLiteral("\n") + ctx.str(outcome.warnings[i].entry()) + toQ(outcome.warnings[i].where);
         if (outcome.warnings.size() > shownLines)
             text += QStringLiteral("\n\u2026 (+%1)").arg(outcome.warnings.size() - shownLines);
         ctx.prompts.information(parent, text);

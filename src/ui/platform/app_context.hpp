@@ -33,7 +33,7 @@ struct AppContext {
     std::function<void()> changeLanguage;
 
     // Entry n of the string table as a QString.
-    QString tr(int entry) const { return QString::fromStdString(strings[entry]); }
+    QString str(int entry) const { return QString::fromStdString(strings[entry]); }
 };
 
 // Change_Language calls every registered Set_Lang in the order the windows joined.

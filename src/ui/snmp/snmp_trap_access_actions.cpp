@@ -17,7 +17,7 @@ void TFSNMP_Trap_Access::Btn_InsRowClick() {
 void TFSNMP_Trap_Access::Btn_DelRowClick() {
     TrapGridView* grid = activeGrid();
     const int row = grid->currentRowNumber();
-    if (!m_ctx.prompts.question(this, m_ctx.tr(1075) + QString::number(row))) return;
+    if (!m_ctx.prompts.question(this, m_ctx.str(1075) + QString::number(row))) return;
     grid->trapModel()->deleteRowAt(row);
 }
 
@@ -31,10 +31,10 @@ void TFSNMP_Trap_Access::Btn_PasteRowClick() {
     const int row = grid->currentRowNumber();
     const PasteCheck check = checkTrapPaste(grid->trapModel()->table(), row, m_ctx.state.Row_Clipboard, m_copyFlags);
     if (check == PasteCheck::NothingCopied || check == PasteCheck::WrongClipboard) {
-        m_ctx.prompts.error(this, m_ctx.tr(pasteCheckEntry(check)));
+        m_ctx.prompts.error(this, m_ctx.str(pasteCheckEntry(check)));
         return;
     }
-    if (check == PasteCheck::AskOverwrite && !m_ctx.prompts.question(this, m_ctx.tr(pasteCheckEntry(check)))) return;
+    if (check == PasteCheck::AskOverwrite && !m_ctx.prompts.question(this, m_ctx.str(pasteCheckEntry(check)))) return;
     grid->trapModel()->pasteRowAt(row, m_ctx.state.Row_Clipboard);
 }
 

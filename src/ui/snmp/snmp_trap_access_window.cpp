@@ -115,13 +115,13 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent) : QDial
 }
 
 void TFSNMP_Trap_Access::Set_Lang() {
-    setWindowTitle(m_ctx.tr(1000));
-    L_SW_Desc->setText(m_ctx.tr(1001));
-    PageControl1->setTabText(0, m_ctx.tr(1008));
-    PageControl1->setTabText(1, m_ctx.tr(1009));
+    setWindowTitle(m_ctx.str(1000));
+    L_SW_Desc->setText(m_ctx.str(1001));
+    PageControl1->setTabText(0, m_ctx.str(1008));
+    PageControl1->setTabText(1, m_ctx.str(1009));
     const auto caption = [this](QPushButton* b, int text, int hint) {
-        b->setText(m_ctx.tr(text));
-        b->setToolTip(m_ctx.tr(hint));
+        b->setText(m_ctx.str(text));
+        b->setToolTip(m_ctx.str(hint));
     };
     caption(Btn_OK, 1002, 1010);
     caption(Btn_Cancel, 1003, 1011);
@@ -132,7 +132,7 @@ void TFSNMP_Trap_Access::Set_Lang() {
     // Hint_SNMP_Read and Hint_SNMP_Write: the hints of the visible columns, shown on the headers.
     const auto texts = [this](std::span<const int> entries) {
         QStringList list;
-        for (const int e : entries) list << (e > 0 ? m_ctx.tr(e) : QString());
+        for (const int e : entries) list << (e > 0 ? m_ctx.str(e) : QString());
         return list;
     };
     m_readModel->setHeaders(texts(Read_Headers), texts(Read_Hints));
@@ -162,9 +162,9 @@ void TFSNMP_Trap_Access::FormShow() {
         grid->scrollToTop();
     }
     if (load.error)
-        m_ctx.prompts.error(this, toQ(*load.error) + QStringLiteral("\n\n") + m_ctx.tr(Entry_Unreadable_Kept));
+        m_ctx.prompts.error(this, toQ(*load.error) + QStringLiteral("\n\n") + m_ctx.str(Entry_Unreadable_Kept));
     else if (load.readCut || load.writeCut)
-        m_ctx.prompts.information(this, m_ctx.tr(Entry_Rows_Cut));
+        m_ctx.prompts.information(this, m_ctx.str(Entry_Rows_Cut));
 }
 
 TrapGridView* TFSNMP_Trap_Access::activeGrid() const {

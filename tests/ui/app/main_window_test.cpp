@@ -49,7 +49,7 @@ void MainWindowTest::layoutFollowsTheStepRows() {
     QCOMPARE(w.L_SW_Code->text(), QStringLiteral("UC51820"));
     QVERIFY(w.findChild<QPushButton*>(QStringLiteral("Btn_SNMP_MIB")));
     QVERIFY(!w.LL_Update->isVisibleTo(&w));
-    QCOMPARE(w.Btn_Info->toolTip(), t.ctx.tr(12));
+    QCOMPARE(w.Btn_Info->toolTip(), t.ctx.str(12));
 }
 
 void MainWindowTest::projectStepsAreRefusedWithoutAnActiveProject() {
@@ -74,8 +74,8 @@ void MainWindowTest::rememberedProjectWhoseFolderIsGoneIsNotOpened() {
                     "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
-    QCOMPARE(w.L_Name_Conf->text(), t.ctx.tr(9));
-    QCOMPARE(w.L_Name_Conf_L2->text(), t.ctx.tr(10));
+    QCOMPARE(w.L_Name_Conf->text(), t.ctx.str(9));
+    QCOMPARE(w.L_Name_Conf_L2->text(), t.ctx.str(10));
     w.Btn_SNMP_MIB_Click(w.Btn_Prm_Gen);
     QCOMPARE(t.prompts.errors.size(), 1);
     // The name is written back at close.
@@ -93,7 +93,7 @@ void MainWindowTest::activeProjectShowsItsName() {
                     "<Conf_Settings><lastproj><projectname>Plant 7</projectname></lastproj></Conf_Settings>");
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
-    QCOMPARE(w.L_Name_Conf->text(), t.ctx.tr(11));
+    QCOMPARE(w.L_Name_Conf->text(), t.ctx.str(11));
     QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Plant 7"));
 }
 

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(boxes(w), expected);
         QVERIFY(!w.optionsPageShown());
         QVERIFY(w.LPing->text().isEmpty());
-        QCOMPARE(w.L_IP_Address->text(), t.ctx.tr(71) + QStringLiteral("UX51820"));
+        QCOMPARE(w.L_IP_Address->text(), t.ctx.str(71) + QStringLiteral("UX51820"));
     }
 
     void dotKeyMovesToTheNextBox() {
@@ -138,7 +138,7 @@ private slots:
             w.show();
             setAddress(w, c.octets);
             w.Btn_Ping->click();
-            QVERIFY2(w.LPing->text() == t.ctx.tr(c.entry), c.name);
+            QVERIFY2(w.LPing->text() == t.ctx.str(c.entry), c.name);
             QVERIFY2(w.LPing->palette().color(QPalette::WindowText) == c.colour, c.name);
             QVERIFY2(w.Btn_Ping->isEnabled(), c.name);
             w.Btn_Next->click();
@@ -148,7 +148,7 @@ private slots:
                 QVERIFY2(w.Btn_Update->isVisible() && !w.Btn_Cancel->isVisible(), c.name);
                 QCOMPARE(QString::fromStdString(t.state.Last_IP_Address), QStringLiteral(" 127.000.0.1"));
             } else {
-                QCOMPARE(t.prompts.errors, QStringList{t.ctx.tr(85)});
+                QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(85)});
                 QVERIFY2(!w.optionsPageShown(), c.name);
                 QVERIFY2(t.state.Last_IP_Address.empty(), c.name);
             }
@@ -214,7 +214,7 @@ private slots:
         w.Btn_Next->click();
         w.Btn_Update->click();
         QCOMPARE(t.prompts.errors.size(), 1);
-        QVERIFY(t.prompts.errors[0].startsWith(t.ctx.tr(1160)));
+        QVERIFY(t.prompts.errors[0].startsWith(t.ctx.str(1160)));
         QVERIFY(t.launcher.started.isEmpty());
     }
 
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(!w.CB_Conf->isChecked() && !w.CB_Read_Firm->isChecked());
         QVERIFY(w.CB_Firmware->isChecked() && w.CB_Read_Conf->isChecked());
         w.Btn_Next->click(); // the earlier ping run does not count for this showing
-        QCOMPARE(t.prompts.errors, QStringList{t.ctx.tr(85)});
+        QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(85)});
     }
 
     void pingsTheLoopbackForReal() {
@@ -254,7 +254,7 @@ private slots:
         uc::ui::TFBootTCP w(ctx); // its own echo client: the system's ICMP socket
         w.show();
         w.Btn_Ping->click();
-        QCOMPARE(w.LPing->text(), ctx.tr(82));
+        QCOMPARE(w.LPing->text(), ctx.str(82));
         w.Btn_Next->click();
         QVERIFY(w.optionsPageShown());
     }

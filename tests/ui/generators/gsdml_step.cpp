@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(test::readFile(target), std::string("old"));
         ui::runGsdmlSaveStage(t.ctx, nullptr, Name);
         QCOMPARE(test::readFile(target), gsdmlBytes({}));
-        QCOMPARE(t.prompts.questions, QStringList({t.ctx.tr(196), t.ctx.tr(196)}));
+        QCOMPARE(t.prompts.questions, QStringList({t.ctx.str(196), t.ctx.str(196)}));
         QVERIFY(t.prompts.errors.isEmpty());
     }
 
@@ -94,7 +94,7 @@ private slots:
         t.prompts.savePaths.push_back(q(folder / "x.xml"));
         ui::runGsdmlSaveStage(t.ctx, nullptr, Name);
         QCOMPARE(t.prompts.errors.size(), 1);
-        QVERIFY(t.prompts.errors[0].startsWith(t.ctx.tr(1156)));
+        QVERIFY(t.prompts.errors[0].startsWith(t.ctx.str(1156)));
         QVERIFY2(t.prompts.errors[0].contains(what), qPrintable(t.prompts.errors[0]));
         if (fs::exists(target))
             QCOMPARE(test::readFile(target), std::string("old"));

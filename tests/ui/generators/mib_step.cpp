@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(test::readFile(target), std::string("old"));
         ui::runMibStep(t.ctx, nullptr);
         QCOMPARE(test::readFile(target), mibBytes({})); // no SNMP_Trap.xml: the fixed part only
-        QCOMPARE(t.prompts.questions, QStringList({t.ctx.tr(1103), t.ctx.tr(1103)}));
+        QCOMPARE(t.prompts.questions, QStringList({t.ctx.str(1103), t.ctx.str(1103)}));
     }
 
     void refusesARowThatWouldBreakTheModule() {
@@ -83,7 +83,7 @@ private slots:
         t.prompts.savePaths.push_back(q(t.state.Project_Path / "gateway.mib"));
         ui::runMibStep(t.ctx, nullptr);
         QCOMPARE(t.prompts.errors.size(), 1);
-        QVERIFY(t.prompts.errors[0].startsWith(t.ctx.tr(1157)));
+        QVERIFY(t.prompts.errors[0].startsWith(t.ctx.str(1157)));
         QVERIFY(!fs::exists(t.state.Project_Path / "gateway.mib"));
     }
 };

@@ -79,7 +79,7 @@ private slots:
             QVERIFY(dialog.isVisible());
             dialog.hide();
         }
-        QCOMPARE(t.prompts.errors, QStringList({t.ctx.tr(1155), t.ctx.tr(1155)}));
+        QCOMPARE(t.prompts.errors, QStringList({t.ctx.str(1155), t.ctx.str(1155)}));
         QCOMPARE(dialog.Name_File_XML, before);
     }
 

@@ -56,8 +56,8 @@ void UpdateDeviceStepTest::warningsComeInOneMessage() {
     QCOMPARE(t.prompts.infos.size(), 1);
     QVERIFY(t.prompts.errors.isEmpty());
     const QString text = t.prompts.infos.first();
-    QVERIFY2(text.startsWith(t.ctx.tr(image::Entry_Image_Remarks)), qPrintable(text));
-    QVERIFY(text.contains(t.ctx.tr(image::Entry_Text_Cut) + QStringLiteral("ParGen.xml: SNMP_Contact")));
+    QVERIFY2(text.startsWith(t.ctx.str(image::Entry_Image_Remarks)), qPrintable(text));
+    QVERIFY(text.contains(t.ctx.str(image::Entry_Text_Cut) + QStringLiteral("ParGen.xml: SNMP_Contact")));
     QVERIFY(text.contains(QStringLiteral("ParGen.xml: SNMP_Location")));
     QVERIFY(fs::exists(bank(t)));
 }
@@ -70,7 +70,7 @@ void UpdateDeviceStepTest::malformedDocumentShowsTheErrorAndKeepsTheOldImage() {
     test::writeFile(t.state.SNMP_Trap_File, "<SNMP_Trap><SNMP_Trap_Read>");
     QVERIFY(!ui::compileAndWriteImage(t.ctx, nullptr));
     QCOMPARE(t.prompts.errors.size(), 1);
-    QVERIFY(t.prompts.errors.first().startsWith(t.ctx.tr(image::Entry_Image_Not_Written)));
+    QVERIFY(t.prompts.errors.first().startsWith(t.ctx.str(image::Entry_Image_Not_Written)));
     QVERIFY2(t.prompts.errors.first().contains(QStringLiteral("SNMP_Trap.xml")), qPrintable(t.prompts.errors.first()));
     QCOMPARE(test::readFile(bank(t)), std::string("old image"));
     QVERIFY(!QApplication::overrideCursor());

@@ -163,13 +163,13 @@ void SoftOptionsTest::immediateCheckShowsItsResult() {
     QCOMPARE(t.http.urls.value(0), QStringLiteral("http://www.korvan.example/home/download/GetversionSW.asp?nomesw=UC51820"));
     QVERIFY(w.LL_Check_Update->isVisible());
     QVERIFY(w.LL_Check_Update->text().contains(QStringLiteral("href=\"http://www.korvan.example/Home/download/download.asp#UX51820\"")));
-    QVERIFY(w.LL_Check_Update->text().contains(t.ctx.tr(65)));
+    QVERIFY(w.LL_Check_Update->text().contains(t.ctx.str(65)));
     emit w.LL_Check_Update->linkActivated(QStringLiteral("http://www.korvan.example/Home/download/download.asp#UX51820"));
     QCOMPARE(t.browser.opened.value(0), QStringLiteral("http://www.korvan.example/Home/download/download.asp#UX51820"));
 
     t.http.answer.reset(); // a failed query counts as no newer version
     click(w.Btn_Check_Update);
-    QCOMPARE(w.LL_Check_Update->text(), t.ctx.tr(66));
+    QCOMPARE(w.LL_Check_Update->text(), t.ctx.str(66));
     QVERIFY(w.LL_Check_Update->isVisible());
     // Shown again: the result is hidden until the next check.
     w.hide();
@@ -188,7 +188,7 @@ void SoftOptionsTest::answeringNoKeepsTheLanguage() {
     click(w.L_L[it]);
     QCOMPARE(t.prompts.questions.value(0), QStringLiteral("Do you want to change the Language from English to Italiano?"));
     QCOMPARE(w.Language_In_Use, std::string("English"));
-    QCOMPARE(t.ctx.tr(13), QStringLiteral("Options"));
+    QCOMPARE(t.ctx.str(13), QStringLiteral("Options"));
 }
 
 void SoftOptionsTest::switchingToItalianChangesEveryWindowAndOnlyOkKeepsIt() {
@@ -253,7 +253,7 @@ void SoftOptionsTest::optionsOkThroughTheMainWindowWritesTheSettings() {
     // The next start reads Italian back.
     test::TestContext next(dir.path());
     QCOMPARE(next.state.Language, std::string("Italiano"));
-    QCOMPARE(next.ctx.tr(17), QStringLiteral("Nuova configurazione"));
+    QCOMPARE(next.ctx.str(17), QStringLiteral("Nuova configurazione"));
 }
 
 QTEST_MAIN(SoftOptionsTest)

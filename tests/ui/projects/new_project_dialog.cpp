@@ -43,12 +43,12 @@ private slots:
         TFNew_Project& d = *f.dlg;
         QCOMPARE(d.size(), QSize(331, 162));
         QCOMPARE(d.minimumSize(), d.maximumSize());
-        QCOMPARE(d.windowTitle(), f.t->ctx.tr(38));
+        QCOMPARE(d.windowTitle(), f.t->ctx.str(38));
         QCOMPARE(d.findChild<QLabel*>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("UC51820"));
-        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(), f.t->ctx.tr(39));
-        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label1"))->text(), f.t->ctx.tr(40));
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->text(), f.t->ctx.tr(41));
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->text(), f.t->ctx.tr(42));
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(), f.t->ctx.str(39));
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label1"))->text(), f.t->ctx.str(40));
+        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->text(), f.t->ctx.str(41));
+        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->text(), f.t->ctx.str(42));
         QVERIFY(d.findChild<QWidget*>(QStringLiteral("P_Title")));
         QVERIFY(d.findChild<QWidget*>(QStringLiteral("P_Button")));
         QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("E_New_Proj"))->maxLength(), 32767); // Qt's "no limit"
@@ -142,7 +142,7 @@ private slots:
         else
             QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
 
-        QCOMPARE(f.t->prompts.errors, QStringList{f.t->ctx.tr(entry)});
+        QCOMPARE(f.t->prompts.errors, QStringList{f.t->ctx.str(entry)});
         QVERIFY(d.isVisible());
         QCOMPARE(d.E_New_Proj->text(), name);
         QCOMPARE(tree(f.tmp.path()), before);

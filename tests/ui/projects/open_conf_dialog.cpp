@@ -38,12 +38,12 @@ private slots:
     void windowTextsAndResizing() {
         Fixture f;
         TFOpenConf& d = f.dlg;
-        QCOMPARE(d.windowTitle(), f.t.ctx.tr(46));
+        QCOMPARE(d.windowTitle(), f.t.ctx.str(46));
         QCOMPARE(d.L_SW_Code->text(), QStringLiteral("UC51820"));
-        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(), f.t.ctx.tr(47));
-        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label1"))->text(), f.t.ctx.tr(48));
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->text(), f.t.ctx.tr(49));
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->text(), f.t.ctx.tr(50));
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(), f.t.ctx.str(47));
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label1"))->text(), f.t.ctx.str(48));
+        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->text(), f.t.ctx.str(49));
+        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->text(), f.t.ctx.str(50));
         QVERIFY(d.findChild<QListWidget*>(QStringLiteral("ListBox1")));
         QVERIFY(d.findChild<QWidget*>(QStringLiteral("P_Title")));
         QCOMPARE(d.windowTitle(), QStringLiteral("Open Configuration"));

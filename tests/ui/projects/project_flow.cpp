@@ -25,7 +25,7 @@ private slots:
             uc::test::TestContext t(tmp.path());
             TFTravioFirmWare w(t.ctx);
             w.show();
-            QCOMPARE(w.L_Name_Conf_L2->text(), t.ctx.tr(10));
+            QCOMPARE(w.L_Name_Conf_L2->text(), t.ctx.str(10));
 
             // A refused name first, then a good one, both with Enter.
             QTimer::singleShot(0, w.FNew_Project, [&] {
@@ -37,9 +37,9 @@ private slots:
                 QTest::keyClick(box, Qt::Key_Return);
             });
             QTest::mouseClick(w.Btn_New, Qt::LeftButton);
-            QCOMPARE(t.prompts.errors, QStringList{t.ctx.tr(43)});
+            QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(43)});
             QVERIFY(!fs::exists(tmp / "Plant"));
-            QCOMPARE(w.L_Name_Conf->text(), t.ctx.tr(11));
+            QCOMPARE(w.L_Name_Conf->text(), t.ctx.str(11));
             QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Plant A"));
 
             // The Open list holds it, preselected; OK keeps it active.
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(again.state.Project_Name, std::string("Plant A"));
         QVERIFY(again.state.projectActive());
         TFTravioFirmWare w(again.ctx);
-        QCOMPARE(w.L_Name_Conf->text(), again.ctx.tr(11));
+        QCOMPARE(w.L_Name_Conf->text(), again.ctx.str(11));
         QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Plant A"));
     }
 
@@ -84,8 +84,8 @@ private slots:
         QTest::mouseClick(w.Btn_Open, Qt::LeftButton);
         QVERIFY(!t.state.projectActive());
         QCOMPARE(t.state.Project_Name, std::string());
-        QCOMPARE(w.L_Name_Conf->text(), t.ctx.tr(9));
-        QCOMPARE(w.L_Name_Conf_L2->text(), t.ctx.tr(10));
+        QCOMPARE(w.L_Name_Conf->text(), t.ctx.str(9));
+        QCOMPARE(w.L_Name_Conf_L2->text(), t.ctx.str(10));
     }
 };
 

@@ -109,7 +109,7 @@ void SnmpTrapAccessWindowTest::insertAndDeleteActOnTheCurrentRowOfTheActivePage(
     f.select(f.readGrid(), 2);
     f.t.prompts.answers = {false};
     f.click("Btn_DelRow");
-    QCOMPARE(f.t.prompts.questions, QStringList{f.t.ctx.tr(1075) + QStringLiteral("2")});
+    QCOMPARE(f.t.prompts.questions, QStringList{f.t.ctx.str(1075) + QStringLiteral("2")});
     QCOMPARE(f.cell(f.readGrid(), 2, 2), QStringLiteral("Harbor"));
     f.t.prompts.answers = {true};
     f.click("Btn_DelRow");
@@ -119,7 +119,7 @@ void SnmpTrapAccessWindowTest::insertAndDeleteActOnTheCurrentRowOfTheActivePage(
     f.select(f.writeGrid(), 256);
     f.t.prompts.answers = {true};
     f.click("Btn_DelRow");
-    QCOMPARE(f.t.prompts.questions.last(), f.t.ctx.tr(1075) + QStringLiteral("256"));
+    QCOMPARE(f.t.prompts.questions.last(), f.t.ctx.str(1075) + QStringLiteral("256"));
     QCOMPARE(f.cell(f.writeGrid(), 1, 2), QStringLiteral("Harbor"));
     QCOMPARE(f.writeGrid()->model()->index(255, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 }
@@ -130,7 +130,7 @@ void SnmpTrapAccessWindowTest::pasteChecksAndAsks() {
     f.w->show();
     f.select(f.readGrid(), 1);
     f.click("Btn_PasteRow");
-    QCOMPARE(f.t.prompts.errors, QStringList{f.t.ctx.tr(1102)});
+    QCOMPARE(f.t.prompts.errors, QStringList{f.t.ctx.str(1102)});
 
     f.click("Btn_CopyRow");
     QVERIFY(f.w->copyFlags().Do_Copy_In_Read);
@@ -138,7 +138,7 @@ void SnmpTrapAccessWindowTest::pasteChecksAndAsks() {
     f.showPage(1);
     f.select(f.writeGrid(), 3);
     f.click("Btn_PasteRow");
-    QCOMPARE(f.t.prompts.errors.last(), f.t.ctx.tr(1102)); // copied on the read page
+    QCOMPARE(f.t.prompts.errors.last(), f.t.ctx.str(1102)); // copied on the read page
     QCOMPARE(f.cell(f.writeGrid(), 3, 2), QString());
 
     f.showPage(0);
@@ -151,7 +151,7 @@ void SnmpTrapAccessWindowTest::pasteChecksAndAsks() {
     f.select(f.readGrid(), 2); // holds a community name
     f.t.prompts.answers = {false};
     f.click("Btn_PasteRow");
-    QCOMPARE(f.t.prompts.questions, QStringList{f.t.ctx.tr(1100)});
+    QCOMPARE(f.t.prompts.questions, QStringList{f.t.ctx.str(1100)});
     QCOMPARE(f.cell(f.readGrid(), 2, 2), QStringLiteral("Tangelo"));
     f.t.prompts.answers = {true};
     f.click("Btn_PasteRow");
@@ -161,7 +161,7 @@ void SnmpTrapAccessWindowTest::pasteChecksAndAsks() {
     f.t.ctx.state.Row_Clipboard.pop_back(); // something else changed the shared clipboard
     f.select(f.readGrid(), 4);
     f.click("Btn_PasteRow");
-    QCOMPARE(f.t.prompts.errors.last(), f.t.ctx.tr(1101));
+    QCOMPARE(f.t.prompts.errors.last(), f.t.ctx.str(1101));
 }
 
 void SnmpTrapAccessWindowTest::copyIsForgottenWhenTheWindowOpensAgain() {
@@ -172,7 +172,7 @@ void SnmpTrapAccessWindowTest::copyIsForgottenWhenTheWindowOpensAgain() {
     f.w->show();
     QVERIFY(!f.w->copyFlags().Do_Copy_In_Read);
     f.click("Btn_PasteRow");
-    QCOMPARE(f.t.prompts.errors, QStringList{f.t.ctx.tr(1102)});
+    QCOMPARE(f.t.prompts.errors, QStringList{f.t.ctx.str(1102)});
 }
 
 void SnmpTrapAccessWindowTest::okShowsTheFirstFailureAndWritesNothing() {
@@ -181,7 +181,7 @@ void SnmpTrapAccessWindowTest::okShowsTheFirstFailureAndWritesNothing() {
     f.w->show();
     f.setCell(f.readGrid(), 1, 3, ""); // Type of read row 1
     f.click("Btn_OK");
-    QCOMPARE(f.t.prompts.errors, QStringList{f.t.ctx.tr(1060) + QStringLiteral("1") + f.t.ctx.tr(1061)});
+    QCOMPARE(f.t.prompts.errors, QStringList{f.t.ctx.str(1060) + QStringLiteral("1") + f.t.ctx.str(1061)});
     QCOMPARE(f.t.prompts.errors.first(), QStringLiteral("Error row 1!! [SNMP Read] Type must be selected"));
     QVERIFY(f.w->isVisible());
     QCOMPARE(test::readFile(f.file()), std::string(Valid_Document));
@@ -190,7 +190,7 @@ void SnmpTrapAccessWindowTest::okShowsTheFirstFailureAndWritesNothing() {
     f.setCell(f.readGrid(), 1, 3, "Int");
     f.setCell(f.writeGrid(), 1, 7, "temp");
     f.click("Btn_OK");
-    QCOMPARE(f.t.prompts.errors.last(), f.t.ctx.tr(1080));
+    QCOMPARE(f.t.prompts.errors.last(), f.t.ctx.str(1080));
     QCOMPARE(test::readFile(f.file()), std::string(Valid_Document));
 }
 
@@ -246,7 +246,7 @@ void SnmpTrapAccessWindowTest::longTablesAreCutAndSaid() {
     text += "</SNMP_Trap_Write></SNMP_Trap>";
     test::writeFile(f.file(), text);
     f.w->show();
-    QCOMPARE(f.t.prompts.infos, QStringList{f.t.ctx.tr(1130)});
+    QCOMPARE(f.t.prompts.infos, QStringList{f.t.ctx.str(1130)});
     QCOMPARE(f.cell(f.writeGrid(), 256, 2), QStringLiteral("c256"));
 }
 
