@@ -1,33 +1,42 @@
 #pragma once
 
 #include <QFrame>
-#include <QDialog>
-#include <QLabel>
-#include <QPushButton>
+
+class QLabel;
 
 namespace uc::ui {
 
-// The title panel P_Title of a dialog: the software code in large grey type (L_SW_Code) over the
-// window's subtitle (L_SW_Desc), on a white band with a rule under it.
-struct TitlePanel {
+// The title panel P_Title at the top of every window: the software code in large grey type
+// (L_SW_Code) over the window's subtitle (L_SW_Desc), on a white band with a rule under it. In a
+// form it stands at the window's top edge; in a layout it keeps its height.
+class TitlePanel final : public QFrame {
+    Q_OBJECT
+    // The type size of the software code: 16 pt in the dialogs, larger in the main window.
+    Q_PROPERTY(int codePointSize READ codePointSize WRITE setCodePointSize)
+public:
+    static constexpr int Height = 52;
+
+    explicit TitlePanel(QWidget* parent = nullptr);
+
+    void setDescription(const QString& text);
+    QString description() const;
+    int codePointSize() const { return m_codePointSize; }
+    void setCodePointSize(int points);
+
+    QSize sizeHint() const override;
+
+private:
+    QLabel* m_code;
+    QLabel* m_description;
+    int m_codePointSize = 16;
+};
+
+// Until the communication and access windows are forms: the panel and its two labels.
+struct TitlePanelParts {
     QFrame* P_Title;
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
 };
-
-inline constexpr int Title_Panel_Height = 52;
-
-TitlePanel makeTitlePanel(QWidget* parent);
-
-// The button panel P_Button along the bottom of a dialog, from `top` to the dialog's `height`, with
-// Btn_OK (the default button) and Btn_Cancel at its right end. Cancel rejects the dialog; the
-// caller connects OK.
-struct ButtonPanel {
-    QFrame* P_Button;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
-};
-
-ButtonPanel makeButtonPanel(QDialog* dialog, int top, int width, int height);
+TitlePanelParts makeTitlePanel(QWidget* parent);
 
 } // namespace uc::ui

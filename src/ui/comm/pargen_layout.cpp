@@ -109,11 +109,11 @@ void TFParGen::FormCreate() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    const TitlePanel title = makeTitlePanel(this);
+    const auto title = makeTitlePanel(this);
     P_Title = title.P_Title;
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
-    P_Title->setGeometry(0, 0, Client_Width, Title_Panel_Height);
+    P_Title->setGeometry(0, 0, Client_Width, TitlePanel::Height);
     L_SW_Code->setText(QString::fromLatin1(SW_Code));
 
     createProfinetBox();

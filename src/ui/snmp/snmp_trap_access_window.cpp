@@ -42,7 +42,7 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent) : QDial
     setObjectName(QStringLiteral("FSNMP_Trap_Access"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    const TitlePanel title = makeTitlePanel(this);
+    const auto title = makeTitlePanel(this);
     P_Title = title.P_Title;
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;

@@ -7,6 +7,7 @@
 #include "core/app/projects.hpp"
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
+#include "support/widgets.hpp"
 #include "ui/app/new_project_dialog.hpp"
 
 namespace fs = std::filesystem;
@@ -25,10 +26,18 @@ struct Fixture {
     uc::test::TempDir tmp;
     std::unique_ptr<uc::test::TestContext> t;
     std::unique_ptr<TFNew_Project> dlg;
+    QLabel* Label1;
+    QLineEdit* E_New_Proj;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
     Fixture() {
         fs::create_directory(tmp / "ws");
         t = std::make_unique<uc::test::TestContext>(tmp / "ws");
         dlg = std::make_unique<TFNew_Project>(t->ctx, nullptr);
+        Label1 = uc::test::child<QLabel>(*dlg, "Label1");
+        E_New_Proj = uc::test::child<QLineEdit>(*dlg, "E_New_Proj");
+        Btn_OK = uc::test::child<QPushButton>(*dlg, "Btn_OK");
+        Btn_Cancel = uc::test::child<QPushButton>(*dlg, "Btn_Cancel");
     }
     fs::path projects() const { return t->state.Projects_Path; }
 };
@@ -55,38 +64,38 @@ private slots:
 
         // The English texts.
         QCOMPARE(d.windowTitle(), QStringLiteral("Create New Configuration"));
-        QCOMPARE(d.Label1->text(), QStringLiteral("Name of the new Configuration"));
-        QCOMPARE(d.Btn_OK->text(), QStringLiteral("OK"));
-        QCOMPARE(d.Btn_Cancel->text(), QStringLiteral("Cancel"));
+        QCOMPARE(f.Label1->text(), QStringLiteral("Name of the new Configuration"));
+        QCOMPARE(f.Btn_OK->text(), QStringLiteral("OK"));
+        QCOMPARE(f.Btn_Cancel->text(), QStringLiteral("Cancel"));
 
         // A language change takes effect at the next Set_Lang.
         f.t->strings.set(40, "Nome della nuova configurazione");
         d.Set_Lang();
-        QCOMPARE(d.Label1->text(), QStringLiteral("Nome della nuova configurazione"));
+        QCOMPARE(f.Label1->text(), QStringLiteral("Nome della nuova configurazione"));
     }
 
     void everyShowingStartsEmptyWithTheFocusInTheNameBox() {
         Fixture f;
         TFNew_Project& d = *f.dlg;
         d.show();
-        QCOMPARE(d.focusWidget(), d.E_New_Proj);
-        QTest::keyClicks(d.E_New_Proj, QStringLiteral("left over"));
+        QCOMPARE(d.focusWidget(), f.E_New_Proj);
+        QTest::keyClicks(f.E_New_Proj, QStringLiteral("left over"));
         QTest::keyClick(&d, Qt::Key_Escape);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
-        d.Btn_Cancel->setFocus();
+        f.Btn_Cancel->setFocus();
         d.show();
-        QCOMPARE(d.E_New_Proj->text(), QString());
-        QCOMPARE(d.focusWidget(), d.E_New_Proj);
+        QCOMPARE(f.E_New_Proj->text(), QString());
+        QCOMPARE(d.focusWidget(), f.E_New_Proj);
     }
 
     void enterCreatesTheProjectAndAccepts() {
         Fixture f;
         TFNew_Project& d = *f.dlg;
         d.show();
-        QTest::keyClicks(d.E_New_Proj, QStringLiteral(" Plant "));
-        d.E_New_Proj->insert(QStringLiteral("été ")); // typed as is, blanks and all
-        QTest::keyClick(d.E_New_Proj, Qt::Key_Return);
+        QTest::keyClicks(f.E_New_Proj, QStringLiteral(" Plant "));
+        f.E_New_Proj->insert(QStringLiteral("été ")); // typed as is, blanks and all
+        QTest::keyClick(f.E_New_Proj, Qt::Key_Return);
 
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -135,16 +144,16 @@ private slots:
 
         TFNew_Project& d = *f.dlg;
         d.show();
-        d.E_New_Proj->setText(name);
-        QCOMPARE(d.E_New_Proj->text(), name); // the box keeps what is put in it
+        f.E_New_Proj->setText(name);
+        QCOMPARE(f.E_New_Proj->text(), name); // the box keeps what is put in it
         if (byEnter)
-            QTest::keyClick(d.E_New_Proj, Qt::Key_Enter);
+            QTest::keyClick(f.E_New_Proj, Qt::Key_Enter);
         else
-            QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+            QTest::mouseClick(f.Btn_OK, Qt::LeftButton);
 
         QCOMPARE(f.t->prompts.errors, QStringList{f.t->ctx.str(entry)});
         QVERIFY(d.isVisible());
-        QCOMPARE(d.E_New_Proj->text(), name);
+        QCOMPARE(f.E_New_Proj->text(), name);
         QCOMPARE(tree(f.tmp.path()), before);
         QCOMPARE(f.t->state.Project_Name, std::string("a"));
         QCOMPARE(f.t->state.Project_Path, f.projects() / "a");
@@ -156,8 +165,8 @@ private slots:
         f.t->activateProject("a");
         d.show();
         for (const QString& name : {QString(), QStringLiteral("a"), QStringLiteral("../a")}) {
-            d.E_New_Proj->setText(name);
-            QTest::keyClick(d.E_New_Proj, Qt::Key_Return);
+            f.E_New_Proj->setText(name);
+            QTest::keyClick(f.E_New_Proj, Qt::Key_Return);
         }
         QCOMPARE(f.t->prompts.errors, (QStringList{QStringLiteral("Error! Name Project is not valid"),
                                                    QStringLiteral("Error! Name project is not valid because "
@@ -169,13 +178,13 @@ private slots:
         Fixture f;
         TFNew_Project& d = *f.dlg;
         d.show();
-        QTest::keyClicks(d.E_New_Proj, QStringLiteral("a/b"));
-        QTest::keyClick(d.E_New_Proj, Qt::Key_Return);
+        QTest::keyClicks(f.E_New_Proj, QStringLiteral("a/b"));
+        QTest::keyClick(f.E_New_Proj, Qt::Key_Return);
         QVERIFY(d.isVisible());
-        QCOMPARE(d.focusWidget(), d.E_New_Proj);
-        QTest::keyClick(d.E_New_Proj, Qt::Key_Backspace);
-        QTest::keyClick(d.E_New_Proj, Qt::Key_Backspace);
-        QTest::keyClick(d.E_New_Proj, Qt::Key_Return);
+        QCOMPARE(d.focusWidget(), f.E_New_Proj);
+        QTest::keyClick(f.E_New_Proj, Qt::Key_Backspace);
+        QTest::keyClick(f.E_New_Proj, Qt::Key_Backspace);
+        QTest::keyClick(f.E_New_Proj, Qt::Key_Return);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(f.t->state.Project_Name, std::string("a"));
         QCOMPARE(f.t->prompts.errors.size(), 1);
@@ -187,8 +196,8 @@ private slots:
         const auto before = tree(f.tmp.path());
         TFNew_Project& d = *f.dlg;
         d.show();
-        QTest::keyClicks(d.E_New_Proj, QStringLiteral("new one"));
-        QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+        QTest::keyClicks(f.E_New_Proj, QStringLiteral("new one"));
+        QTest::mouseClick(f.Btn_Cancel, Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(tree(f.tmp.path()), before);
         QCOMPARE(f.t->state.Project_Name, std::string("kept"));
