@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/platform/app_context.hpp"
 
-class QFrame;
-class QLabel;
-class QListWidget;
-class QPushButton;
-
 namespace uc::ui {
+
+namespace Ui {
+class TFOpenConf;
+}
 
 // Open configuration: lists the project folders and leaves the chosen one in Name_Conf. It
 // changes no application state itself.
@@ -19,6 +19,7 @@ class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
     explicit TFOpenConf(AppContext& ctx, QWidget* parent = nullptr);
+    ~TFOpenConf() override;
     void Set_Lang();
 
     void Load_Existing_Configuration();
@@ -29,18 +30,11 @@ public:
     // The chosen project name; the main window reads it after OK.
     QString Name_Conf;
 
-    QFrame* P_Title;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QLabel* Label1;
-    QListWidget* ListBox1;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::TFOpenConf> m_ui;
     AppContext& m_ctx;
 };
 

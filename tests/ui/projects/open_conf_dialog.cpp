@@ -5,6 +5,7 @@
 
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
+#include "support/widgets.hpp"
 #include "ui/app/open_conf_dialog.hpp"
 
 namespace fs = std::filesystem;
@@ -16,6 +17,11 @@ struct Fixture {
     uc::test::TempDir tmp;
     uc::test::TestContext t{tmp.path()};
     TFOpenConf dlg{t.ctx, nullptr};
+    QLabel* L_SW_Code = uc::test::child<QLabel>(dlg, "L_SW_Code");
+    QLabel* Label1 = uc::test::child<QLabel>(dlg, "Label1");
+    QListWidget* ListBox1 = uc::test::child<QListWidget>(dlg, "ListBox1");
+    QPushButton* Btn_OK = uc::test::child<QPushButton>(dlg, "Btn_OK");
+    QPushButton* Btn_Cancel = uc::test::child<QPushButton>(dlg, "Btn_Cancel");
     fs::path projects() const { return t.state.Projects_Path; }
     void folders(std::initializer_list<const char*> names) const {
         for (const char* n : names) fs::create_directory(projects() / n);
@@ -39,7 +45,7 @@ private slots:
         Fixture f;
         TFOpenConf& d = f.dlg;
         QCOMPARE(d.windowTitle(), f.t.ctx.str(46));
-        QCOMPARE(d.L_SW_Code->text(), QStringLiteral("UC51820"));
+        QCOMPARE(f.L_SW_Code->text(), QStringLiteral("UC51820"));
         QCOMPARE(d.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(), f.t.ctx.str(47));
         QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label1"))->text(), f.t.ctx.str(48));
         QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->text(), f.t.ctx.str(49));
@@ -47,20 +53,20 @@ private slots:
         QVERIFY(d.findChild<QListWidget*>(QStringLiteral("ListBox1")));
         QVERIFY(d.findChild<QWidget*>(QStringLiteral("P_Title")));
         QCOMPARE(d.windowTitle(), QStringLiteral("Open Configuration"));
-        QCOMPARE(d.Label1->text(), QStringLiteral("List of Avaliable Configurations"));
+        QCOMPARE(f.Label1->text(), QStringLiteral("List of Avaliable Configurations"));
 
         d.show();
         QCOMPARE(d.size(), QSize(377, 351));
-        const QRect list = inDialog(d.ListBox1), ok = inDialog(d.Btn_OK), cancel = inDialog(d.Btn_Cancel);
+        const QRect list = inDialog(f.ListBox1), ok = inDialog(f.Btn_OK), cancel = inDialog(f.Btn_Cancel);
         QVERIFY(ok.left() > list.right() && cancel.left() > list.right());
         const int okMargin = d.width() - ok.right();
 
         d.resize(600, 500);
         QTest::qWait(1);
-        QCOMPARE(inDialog(d.ListBox1).width(), list.width() + 223);
-        QCOMPARE(inDialog(d.ListBox1).height(), list.height() + 149);
-        QCOMPARE(d.width() - inDialog(d.Btn_OK).right(), okMargin);
-        QCOMPARE(inDialog(d.Btn_Cancel).top(), cancel.top());
+        QCOMPARE(inDialog(f.ListBox1).width(), list.width() + 223);
+        QCOMPARE(inDialog(f.ListBox1).height(), list.height() + 149);
+        QCOMPARE(d.width() - inDialog(f.Btn_OK).right(), okMargin);
+        QCOMPARE(inDialog(f.Btn_Cancel).top(), cancel.top());
     }
 
     void listsFoldersOnlyInOrderAndPreselectsTheActiveProject() {
@@ -69,13 +75,13 @@ private slots:
         uc::test::writeFile(f.projects() / "Aardvark", "a file");
         f.t.activateProject("beta");
         f.dlg.show();
-        QCOMPARE(lines(f.dlg.ListBox1), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
+        QCOMPARE(lines(f.ListBox1), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
                                                      QStringLiteral("gamma")}));
         QCOMPARE(f.dlg.SL, (std::vector<std::string>{"Alpha", "beta", "gamma"}));
-        QCOMPARE(f.dlg.ListBox1->currentRow(), 1);
-        QVERIFY(f.dlg.ListBox1->item(1)->isSelected());
+        QCOMPARE(f.ListBox1->currentRow(), 1);
+        QVERIFY(f.ListBox1->item(1)->isSelected());
         QCOMPARE(f.dlg.Name_Conf, QStringLiteral("beta"));
-        QCOMPARE(f.dlg.focusWidget(), f.dlg.ListBox1);
+        QCOMPARE(f.dlg.focusWidget(), f.ListBox1);
     }
 
     // Which line each showing selects, and what Name_Conf becomes.
@@ -101,7 +107,7 @@ private slots:
         }
         f.dlg.Name_Conf = QStringLiteral("from before");
         f.dlg.show();
-        QCOMPARE(f.dlg.ListBox1->currentRow(), row);
+        QCOMPARE(f.ListBox1->currentRow(), row);
         QCOMPARE(f.dlg.Name_Conf, nameConf);
     }
 
@@ -113,9 +119,9 @@ private slots:
         f.dlg.reject();
         fs::remove_all(f.projects() / "only");
         f.dlg.show();
-        QCOMPARE(f.dlg.ListBox1->count(), 0);
+        QCOMPARE(f.ListBox1->count(), 0);
         QCOMPARE(f.dlg.Name_Conf, QString());
-        QTest::mouseClick(f.dlg.Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(f.Btn_OK, Qt::LeftButton);
         QCOMPARE(f.dlg.result(), int(QDialog::Accepted));
     }
 
@@ -124,12 +130,12 @@ private slots:
         f.folders({"a", "b", "c"});
         f.dlg.show();
         QCOMPARE(f.dlg.Name_Conf, QStringLiteral("a"));
-        const QRect third = f.dlg.ListBox1->visualItemRect(f.dlg.ListBox1->item(2));
-        QTest::mouseClick(f.dlg.ListBox1->viewport(), Qt::LeftButton, {}, third.center());
+        const QRect third = f.ListBox1->visualItemRect(f.ListBox1->item(2));
+        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, third.center());
         QCOMPARE(f.dlg.Name_Conf, QStringLiteral("c"));
-        QTest::keyClick(f.dlg.ListBox1, Qt::Key_Up);
+        QTest::keyClick(f.ListBox1, Qt::Key_Up);
         QCOMPARE(f.dlg.Name_Conf, QStringLiteral("b"));
-        QTest::keyClick(f.dlg.ListBox1, Qt::Key_Return);
+        QTest::keyClick(f.ListBox1, Qt::Key_Return);
         QVERIFY(!f.dlg.isVisible());
         QCOMPARE(f.dlg.result(), int(QDialog::Accepted));
         QCOMPARE(f.dlg.Name_Conf, QStringLiteral("b"));
@@ -143,9 +149,9 @@ private slots:
         QCOMPARE(f.dlg.result(), int(QDialog::Rejected));
         f.folders({"a"});
         f.dlg.show();
-        QCOMPARE(lines(f.dlg.ListBox1), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(lines(f.ListBox1), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
         QCOMPARE(f.dlg.Search_Open_Conf(QStringLiteral("B")), 1);
-        QTest::mouseClick(f.dlg.Btn_Cancel, Qt::LeftButton);
+        QTest::mouseClick(f.Btn_Cancel, Qt::LeftButton);
         QCOMPARE(f.dlg.result(), int(QDialog::Rejected));
         QVERIFY(!f.t.state.projectActive());
         QCOMPARE(f.t.state.Project_Name, std::string());
