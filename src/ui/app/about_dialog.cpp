@@ -1,80 +1,43 @@
 #include "ui/app/about_dialog.hpp"
 
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 
 #include "core/app/constants.hpp"
 #include "ui/app/icons.hpp"
+#include "ui_about_dialog.h"
 
 namespace uc::ui {
 
-namespace {
-
-constexpr int Client_Width = 406;
-constexpr int Client_Height = 148;
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
-    l->setStyleSheet(QStringLiteral("color: rgb(90,90,90); font-family: Verdana;"));
-    return l;
-}
-
-} // namespace
-
-TFAbout::TFAbout(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FAbout"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(10, 12, 142, 48);
-    Image2->setPixmap(icons::makerLogo(142, 48));
-    Image2->setCursor(Qt::PointingHandCursor);
-    Image2->installEventFilter(this);
-
-    const int left = 156, valueLeft = 282, width = Client_Width - left - 8;
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Software Travio "), QRect(left, 10, width, 18));
-    Label2 = makeLabel(this, "Label2", QString(), QRect(left, 28, width, 18));
-    Label2->setStyleSheet(Label2->styleSheet() + QStringLiteral("font-weight: bold;"));
-    Label6 = makeLabel(this, "Label6", QStringLiteral("Software Code : "), QRect(left, 54, 124, 18));
-    Label9 = makeLabel(this, "Label9", QString(), QRect(valueLeft, 54, 116, 18));
-    Label3 = makeLabel(this, "Label3", QStringLiteral("Version :"), QRect(left, 72, 124, 18));
-    Label10 = makeLabel(this, "Label10", QString(), QRect(valueLeft, 72, 116, 18));
-    Label8 = makeLabel(this, "Label8", QStringLiteral("Document Code :"), QRect(left, 90, 124, 18));
-    Label12 = makeLabel(this, "Label12", QString(), QRect(valueLeft, 90, 116, 18));
-
-    Label4 = makeLabel(this, "Label4", QString::fromLatin1(Maker_Host), QRect(12, 118, 240, 20));
-    Label4->setStyleSheet(Label4->styleSheet() + QStringLiteral("color: rgb(0,70,160); text-decoration: underline;"));
-    Label4->setCursor(Qt::PointingHandCursor);
-    Label4->installEventFilter(this);
-
-    LbButton1 = new QPushButton(QStringLiteral("OK"), this);
-    LbButton1->setObjectName(QStringLiteral("LbButton1"));
-    LbButton1->setGeometry(Client_Width - 92, Client_Height - 38, 84, 28);
-    LbButton1->setDefault(true);
-    connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
-
-    setFixedSize(Client_Width, Client_Height);
+TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TFAbout>()), m_ctx(ctx) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    m_ui->setupUi(this);
+    m_ui->Image2->setPixmap(icons::makerLogo(m_ui->Image2->width(), m_ui->Image2->height()));
+    m_ui->Label4->setText(QString::fromLatin1(Maker_Host));
+    for (QLabel* link : {m_ui->Image2, m_ui->Label4})
+        link->installEventFilter(this);
+    connect(m_ui->LbButton1, &QPushButton::clicked, this, &QDialog::accept);
     Set_Lang();
 }
 
-void TFAbout::Set_Lang() { setWindowTitle(QStringLiteral("About...")); }
+TFAbout::~TFAbout() = default;
+
+void TFAbout::Set_Lang() {
+    setWindowTitle(QStringLiteral("About..."));
+}
 
 void TFAbout::showEvent(QShowEvent* event) {
-    Label2->setText(QString::fromLatin1(SW_Desc));
-    Label9->setText(QString::fromLatin1(SW_Code));
-    Label10->setText(QString::fromLatin1(SW_Version));
-    Label12->setText(QString::fromLatin1(Manual_Code));
-    setFixedSize(Client_Width, Client_Height);
-    LbButton1->setFocus();
+    m_ui->Label2->setText(QString::fromLatin1(SW_Desc));
+    m_ui->Label9->setText(QString::fromLatin1(SW_Code));
+    m_ui->Label10->setText(QString::fromLatin1(SW_Version));
+    m_ui->Label12->setText(QString::fromLatin1(Manual_Code));
+    m_ui->LbButton1->setFocus();
     QDialog::showEvent(event);
 }
 
 bool TFAbout::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == Image2 || watched == Label4) && event->type() == QEvent::MouseButtonRelease &&
+    if ((watched == m_ui->Image2 || watched == m_ui->Label4) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         m_ctx.browser.open(QString::fromLatin1(Maker_Home_Url));
         return true;

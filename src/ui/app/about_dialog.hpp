@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 #include "ui/platform/app_context.hpp"
 
-class QLabel;
-class QPushButton;
-
 namespace uc::ui {
+
+namespace Ui {
+class TFAbout;
+}
 
 // About: the configurator's code, version and manual, with the maker's logo and address. Its
 // texts are fixed; the logo and the address open the maker's home page.
@@ -15,26 +17,16 @@ class TFAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TFAbout(AppContext& ctx, QWidget* parent = nullptr);
+    ~TFAbout() override;
     // The texts are fixed: only the caption is set.
     void Set_Lang();
-
-    QLabel* Image2;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label6;
-    QLabel* Label9;
-    QLabel* Label3;
-    QLabel* Label10;
-    QLabel* Label8;
-    QLabel* Label12;
-    QLabel* Label4;
-    QPushButton* LbButton1;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::TFAbout> m_ui;
     AppContext& m_ctx;
 };
 

@@ -5,8 +5,10 @@
 #include "core/app/constants.hpp"
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
+#include "support/widgets.hpp"
 #include "ui/app/about_dialog.hpp"
 
+using uc::test::child;
 using uc::ui::TFAbout;
 
 class AboutDialogTest : public QObject {
@@ -33,8 +35,8 @@ private slots:
         QCOMPARE(text("Label4"), QStringLiteral("www.korvan.example"));
         QVERIFY(!d.findChild<QLabel*>(QStringLiteral("Image2"))->pixmap().isNull());
         QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("LbButton1"))->text(), QStringLiteral("OK"));
-        QCOMPARE(d.Label4->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(d.Image2->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(child<QLabel>(d, "Label4")->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(child<QLabel>(d, "Image2")->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void logoAndAddressOpenTheMakersHomePage() {
@@ -42,10 +44,10 @@ private slots:
         uc::test::TestContext t(tmp.path());
         TFAbout d(t.ctx, nullptr);
         d.show();
-        QTest::mouseClick(d.Image2, Qt::LeftButton);
-        QTest::mouseClick(d.Label4, Qt::LeftButton);
-        QTest::mouseClick(d.Label1, Qt::LeftButton);
-        QTest::mouseClick(d.Label4, Qt::RightButton);
+        QTest::mouseClick(child<QLabel>(d, "Image2"), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(d, "Label4"), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(d, "Label1"), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(d, "Label4"), Qt::RightButton);
         const QString home = QStringLiteral("http://www.korvan.example/HOME/default.asp?frompg=UC51820");
         QCOMPARE(t.browser.opened, (QStringList{home, home}));
         QVERIFY(d.isVisible());
@@ -56,8 +58,8 @@ private slots:
         uc::test::TestContext t(tmp.path());
         TFAbout d(t.ctx, nullptr);
         d.show();
-        QCOMPARE(d.focusWidget(), d.LbButton1);
-        QTest::mouseClick(d.LbButton1, Qt::LeftButton);
+        QCOMPARE(d.focusWidget(), child<QPushButton>(d, "LbButton1"));
+        QTest::mouseClick(child<QPushButton>(d, "LbButton1"), Qt::LeftButton);
         QVERIFY(!d.isVisible());
         d.show();
         QTest::keyClick(&d, Qt::Key_Escape);
