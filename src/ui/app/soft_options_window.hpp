@@ -1,17 +1,21 @@
 #pragma once
 
-#include <QCheckBox>
 #include <QDialog>
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/i18n/language_pages.hpp"
 #include "ui/platform/app_context.hpp"
 
+class QLabel;
+
 namespace uc::ui {
+
+namespace Ui {
+class TFSoftOptions;
+}
 
 // The Software Options window: the user-interface language (six language files a page, each with
 // its flag), the internet options with the immediate update check, and two hidden pages whose
@@ -20,6 +24,7 @@ class TFSoftOptions : public QDialog {
     Q_OBJECT
 public:
     explicit TFSoftOptions(AppContext& ctx, QWidget* parent = nullptr);
+    ~TFSoftOptions() override;
     void Set_Lang();
     // The version query; true when the maker's update server reports a version newer than ours.
     // Every failure counts as "no newer version".
@@ -34,31 +39,6 @@ public:
     void Btn_Check_Update_Click();
     void Btn_OK_Click();
 
-    QFrame* P_Title;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QTabWidget* PC_Options;
-    QWidget* TS_Language;
-    QLabel* L_Sel_Lang;
-    QLabel* I_L[6];
-    QLabel* L_L[6];
-    QLabel* L_Page_Lang;
-    QPushButton* Btn_Prev;
-    QPushButton* Btn_Next;
-    QWidget* TS_Con_Options;
-    QCheckBox* CB_En_Con;
-    QCheckBox* CB_Update;
-    QPushButton* Btn_Check_Update;
-    QLabel* LL_Check_Update;
-    QWidget* TS_AdvanceFunctions;
-    QPushButton* Btn_Advance_Functions;
-    QWidget* TS_Soft_Settings;
-    QCheckBox* CB_Soft_Set_Jump_Table;
-    QCheckBox* CB_DoubleClick_Auto_Size;
-    QFrame* P_Button;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
-
     std::vector<std::string> SL_Languages;
     int Show_Page = 1;
     std::string Language_In_Use;
@@ -68,12 +48,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildLanguagePage();
-    void buildConnectionPage();
-    void buildHiddenPages();
     void showCheckResult();
 
     enum class CheckResult { None, Newer, NoUpdate };
+    std::unique_ptr<Ui::TFSoftOptions> m_ui;
+    // The six language slots: flag I_L1..I_L6 and name L_L1..L_L6.
+    std::array<QLabel*, Language_Slots> m_flags{};
+    std::array<QLabel*, Language_Slots> m_names{};
     AppContext& m_ctx;
     CheckResult m_checkResult = CheckResult::None;
 };
