@@ -5,9 +5,11 @@
 
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
+#include "support/widgets.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 
 using namespace uc;
+using uc::test::child;
 using uc::ui::TFProfinetFileName;
 
 class ProfinetFileNameDialogTest : public QObject {
@@ -17,8 +19,8 @@ class ProfinetFileNameDialogTest : public QObject {
     // Types the user part, presses OK and tells whether the dialog closed with OK.
     static bool confirm(TFProfinetFileName& dialog, const QString& userPart) {
         dialog.show();
-        dialog.E_XML_User->setText(userPart);
-        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+        child<QLineEdit>(dialog, "E_XML_User")->setText(userPart);
+        QTest::mouseClick(child<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
         const bool accepted = dialog.isHidden() && dialog.result() == QDialog::Accepted;
         dialog.hide();
         return accepted;
@@ -74,8 +76,8 @@ private slots:
         const QString before = dialog.Name_File_XML;
         for (const QString& bad : {QStringLiteral("../up"), QStringLiteral("a\\b")}) {
             dialog.show();
-            dialog.E_XML_User->setText(bad);
-            QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+            child<QLineEdit>(dialog, "E_XML_User")->setText(bad);
+            QTest::mouseClick(child<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
             QVERIFY(dialog.isVisible());
             dialog.hide();
         }
@@ -88,8 +90,8 @@ private slots:
         TFProfinetFileName dialog(t.ctx, nullptr);
         QVERIFY(confirm(dialog, QStringLiteral("line2")));
         dialog.show();
-        QCOMPARE(dialog.E_XML_User->text(), QStringLiteral("line2"));
-        QTest::keyClick(dialog.E_XML_User, Qt::Key_Escape);
+        QCOMPARE(child<QLineEdit>(dialog, "E_XML_User")->text(), QStringLiteral("line2"));
+        QTest::keyClick(child<QLineEdit>(dialog, "E_XML_User"), Qt::Key_Escape);
         QVERIFY(dialog.isHidden());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
@@ -101,13 +103,13 @@ private slots:
             t.strings.set(entry, "text " + std::to_string(entry));
         dialog.Set_Lang();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("text 188"));
-        QCOMPARE(dialog.L_SW_Desc->text(), QStringLiteral("text 189"));
-        QCOMPARE(dialog.L_Select_Name->text(), QStringLiteral("text 190"));
-        QCOMPARE(dialog.L_FixPart_1->text(), QStringLiteral("text 191"));
-        QCOMPARE(dialog.L_UsedPart->text(), QStringLiteral("text 192"));
-        QCOMPARE(dialog.L_FixPart_2->text(), QStringLiteral("text 193"));
-        QCOMPARE(dialog.Btn_OK->text(), QStringLiteral("text 194"));
-        QCOMPARE(dialog.Btn_Cancel->text(), QStringLiteral("text 195"));
+        QCOMPARE(child<QLabel>(dialog, "L_SW_Desc")->text(), QStringLiteral("text 189"));
+        QCOMPARE(child<QLabel>(dialog, "L_Select_Name")->text(), QStringLiteral("text 190"));
+        QCOMPARE(child<QLabel>(dialog, "L_FixPart_1")->text(), QStringLiteral("text 191"));
+        QCOMPARE(child<QLabel>(dialog, "L_UsedPart")->text(), QStringLiteral("text 192"));
+        QCOMPARE(child<QLabel>(dialog, "L_FixPart_2")->text(), QStringLiteral("text 193"));
+        QCOMPARE(child<QPushButton>(dialog, "Btn_OK")->text(), QStringLiteral("text 194"));
+        QCOMPARE(child<QPushButton>(dialog, "Btn_Cancel")->text(), QStringLiteral("text 195"));
     }
 };
 
