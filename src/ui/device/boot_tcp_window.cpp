@@ -8,90 +8,24 @@
 #include "core/device/update_job.hpp"
 #include "core/device/valid_ip.hpp"
 #include "ui/device/icmp_echo.hpp"
+#include "ui_boot_tcp_window.h"
 
 namespace uc::ui {
 
-namespace {
-
-template <class W> W* named(QWidget* parent, const char* name, QRect geometry) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(geometry);
-    return w;
-}
-
-const QString Grey_Verdana = QStringLiteral("color: rgb(110,110,110); font-family: Verdana;");
-
-} // namespace
-
-TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FBootTCP"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedSize(350, 233);
-
-    L_SW_Code = named<QLabel>(this, "L_SW_Code", {10, 4, 330, 34});
-    L_SW_Code->setStyleSheet(QStringLiteral("color: grey; font-family: Verdana; font-size: 20pt;"));
-    L_SW_Code->setText(QString::fromLatin1(SW_Code));
-    L_SW_Desc = named<QLabel>(this, "L_SW_Desc", {10, 38, 330, 18});
-    L_SW_Desc->setStyleSheet(Grey_Verdana + QStringLiteral("font-weight: bold;"));
-
-    // Address page.
-    L_IP_Address = named<QLabel>(this, "L_IP_Address", {10, 66, 330, 18});
-    QLineEdit** boxes[] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
-    const char* boxNames[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
-    for (int i = 0; i < 4; ++i) {
-        QLineEdit* e = named<QLineEdit>(this, boxNames[i], {40 + 62 * i, 88, 46, 24});
-        e->setText(QStringLiteral("0"));
-        e->setAlignment(Qt::AlignCenter);
-        e->installEventFilter(this);
-        *boxes[i] = e;
-        if (i < 3) {
-            L_Dot[i] = named<QLabel>(this, ("L_Dot" + std::to_string(i + 1)).c_str(), {88 + 62 * i, 88, 12, 24});
-            L_Dot[i]->setText(QStringLiteral("."));
-            L_Dot[i]->setAlignment(Qt::AlignCenter);
-        }
-    }
-    L_Ping = named<QLabel>(this, "L_Ping", {10, 124, 330, 18});
-    Btn_Ping = named<QPushButton>(this, "Btn_Ping", {10, 146, 84, 28});
-    LPing = named<QLabel>(this, "LPing", {102, 146, 238, 28});
-    LPing->setStyleSheet(QStringLiteral("font-weight: bold;"));
-
-    // Options page.
-    L_Options = named<QLabel>(this, "L_Options", {10, 66, 330, 18});
-    L_Options->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    CB_Firmware = named<QCheckBox>(this, "CB_Firmware", {18, 88, 320, 20});
-    CB_Read_Firm = named<QCheckBox>(this, "CB_Read_Firm", {40, 108, 300, 20});
-    CB_Conf = named<QCheckBox>(this, "CB_Conf", {18, 132, 320, 20});
-    CB_Read_Conf = named<QCheckBox>(this, "CB_Read_Conf", {40, 152, 300, 20});
-    for (QCheckBox* cb : {CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf}) cb->setChecked(true);
+TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TFBootTCP>()), m_ctx(ctx) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowTitleHint);
+    m_ui->setupUi(this);
+    for (QLineEdit* box : {m_ui->E_IP1, m_ui->E_IP2, m_ui->E_IP3, m_ui->E_IP4})
+        box->installEventFilter(this);
     // A read-back option means nothing without its operation: it is greyed then (its tick is kept).
-    connect(CB_Firmware, &QCheckBox::toggled, CB_Read_Firm, &QWidget::setEnabled);
-    connect(CB_Conf, &QCheckBox::toggled, CB_Read_Conf, &QWidget::setEnabled);
-    L_Wait = named<QLabel>(this, "L_Wait", {10, 176, 330, 18});
-    L_Wait->setStyleSheet(QStringLiteral("color: rgb(0,0,160);"));
-
-    // Button bar.
-    Btn_Update = named<QPushButton>(this, "Btn_Update", {10, 198, 190, 28});
-    Btn_Cancel = named<QPushButton>(this, "Btn_Cancel", {178, 198, 78, 28});
-    Btn_Next = named<QPushButton>(this, "Btn_Next", {262, 198, 78, 28});
-    Btn_Next->setDefault(true);
-    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::Btn_Ping_Click);
-    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::Btn_Next_Click);
-    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::Btn_Update_Click);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
-
-    setTabOrder(E_IP1, E_IP2);
-    setTabOrder(E_IP2, E_IP3);
-    setTabOrder(E_IP3, E_IP4);
-    setTabOrder(E_IP4, Btn_Ping);
-    setTabOrder(Btn_Ping, Btn_Next);
-    setTabOrder(Btn_Next, Btn_Cancel);
-    setTabOrder(Btn_Cancel, CB_Firmware);
-    setTabOrder(CB_Firmware, CB_Read_Firm);
-    setTabOrder(CB_Read_Firm, CB_Conf);
-    setTabOrder(CB_Conf, CB_Read_Conf);
-    setTabOrder(CB_Read_Conf, Btn_Update);
-
+    connect(m_ui->CB_Firmware, &QCheckBox::toggled, m_ui->CB_Read_Firm, &QWidget::setEnabled);
+    connect(m_ui->CB_Conf, &QCheckBox::toggled, m_ui->CB_Read_Conf, &QWidget::setEnabled);
+    connect(m_ui->Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::Btn_Ping_Click);
+    connect(m_ui->Btn_Next, &QPushButton::clicked, this, &TFBootTCP::Btn_Next_Click);
+    connect(m_ui->Btn_Update, &QPushButton::clicked, this, &TFBootTCP::Btn_Update_Click);
+    connect(m_ui->Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
     showAddressPage(true);
     Set_Lang();
 }
@@ -100,60 +34,70 @@ TFBootTCP::~TFBootTCP() = default;
 
 void TFBootTCP::Set_Lang() {
     setWindowTitle(m_ctx.str(70));
-    L_SW_Desc->setText(m_ctx.str(70));
-    L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(Model_Code));
-    L_Ping->setText(m_ctx.str(72));
-    Btn_Ping->setText(m_ctx.str(73));
-    Btn_Cancel->setText(m_ctx.str(74));
-    Btn_Next->setText(m_ctx.str(75));
-    L_Options->setText(m_ctx.str(76));
-    CB_Firmware->setText(m_ctx.str(77));
-    CB_Read_Firm->setText(m_ctx.str(78));
-    CB_Conf->setText(m_ctx.str(79));
-    CB_Read_Conf->setText(m_ctx.str(80));
-    Btn_Update->setText(m_ctx.str(81));
-    L_Wait->setText(m_ctx.str(1161));
+    m_ui->P_Title->setDescription(m_ctx.str(70));
+    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(Model_Code));
+    m_ui->L_Ping->setText(m_ctx.str(72));
+    m_ui->Btn_Ping->setText(m_ctx.str(73));
+    m_ui->Btn_Cancel->setText(m_ctx.str(74));
+    m_ui->Btn_Next->setText(m_ctx.str(75));
+    m_ui->L_Options->setText(m_ctx.str(76));
+    m_ui->CB_Firmware->setText(m_ctx.str(77));
+    m_ui->CB_Read_Firm->setText(m_ctx.str(78));
+    m_ui->CB_Conf->setText(m_ctx.str(79));
+    m_ui->CB_Read_Conf->setText(m_ctx.str(80));
+    m_ui->Btn_Update->setText(m_ctx.str(81));
+    m_ui->L_Wait->setText(m_ctx.str(1161));
+}
+
+bool TFBootTCP::optionsPageShown() const {
+    return !m_ui->L_Options->isHidden();
 }
 
 QString TFBootTCP::address() const {
-    return E_IP1->text() + QLatin1Char('.') + E_IP2->text() + QLatin1Char('.') + E_IP3->text() + QLatin1Char('.') +
-           E_IP4->text();
+    return m_ui->E_IP1->text() + QLatin1Char('.') + m_ui->E_IP2->text() + QLatin1Char('.') +
+           m_ui->E_IP3->text() + QLatin1Char('.') + m_ui->E_IP4->text();
 }
 
 void TFBootTCP::showAddressPage(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, L_Dot[0], L_Dot[1],
-                                                      L_Dot[2], L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_ui->L_IP_Address, m_ui->E_IP1, m_ui->E_IP2, m_ui->E_IP3,
+                                         m_ui->E_IP4, m_ui->L_Dot1, m_ui->L_Dot2, m_ui->L_Dot3, m_ui->L_Ping,
+                                         m_ui->Btn_Ping, m_ui->LPing, m_ui->Btn_Cancel, m_ui->Btn_Next})
         w->setVisible(on);
-    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf,
-                                                      Btn_Update})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->L_Options, m_ui->CB_Firmware, m_ui->CB_Read_Firm,
+                                                      m_ui->CB_Conf, m_ui->CB_Read_Conf, m_ui->Btn_Update})
         w->setVisible(!on);
-    L_Wait->hide();
+    m_ui->L_Wait->hide();
 }
 
 void TFBootTCP::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 
 void TFBootTCP::FormShow() {
     showAddressPage(true);
-    LPing->clear();
+    m_ui->LPing->clear();
     Esegui_Ping = false;
-    L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(Model_Code));
+    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(Model_Code));
     const std::string& last = m_ctx.state.Last_IP_Address;
     std::string o1, o2, o3, o4;
     if (!last.empty() && Valid_IP(last, o1, o2, o3, o4)) {
-        E_IP1->setText(toQ(o1));
-        E_IP2->setText(toQ(o2));
-        E_IP3->setText(toQ(o3));
-        E_IP4->setText(toQ(o4));
+        m_ui->E_IP1->setText(toQ(o1));
+        m_ui->E_IP2->setText(toQ(o2));
+        m_ui->E_IP3->setText(toQ(o3));
+        m_ui->E_IP4->setText(toQ(o4));
     }
-    E_IP1->setFocus();
+    m_ui->E_IP1->setFocus();
 }
 
 bool TFBootTCP::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
-        QLineEdit* next = watched == E_IP1 ? E_IP2 : watched == E_IP2 ? E_IP3 : watched == E_IP3 ? E_IP4 : nullptr;
+        QLineEdit* next = watched == m_ui->E_IP1   ? m_ui->E_IP2
+                          : watched == m_ui->E_IP2 ? m_ui->E_IP3
+                          : watched == m_ui->E_IP3 ? m_ui->E_IP4
+                                                   : nullptr;
         if (next) {
             // The "." is not typed; the next box takes the focus if it can.
             if (next->isEnabled() && next->isVisible()) {
@@ -167,24 +111,26 @@ bool TFBootTCP::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFBootTCP::setPingResult(int entry, const QColor& colour) {
-    LPing->setText(entry ? m_ctx.str(entry) : QString());
-    QPalette p = LPing->palette();
+    m_ui->LPing->setText(entry ? m_ctx.str(entry) : QString());
+    QPalette p = m_ui->LPing->palette();
     p.setColor(QPalette::WindowText, colour);
-    LPing->setPalette(p);
-    LPing->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(colour.name()));
+    m_ui->LPing->setPalette(p);
+    m_ui->LPing->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(colour.name()));
 }
 
 void TFBootTCP::Btn_Ping_Click() {
-    if (m_pinging) return;
+    if (m_pinging)
+        return;
     m_pinging = true;
     m_stopPing = false;
     Esegui_Ping = false;
-    Btn_Ping->setEnabled(false);
-    Btn_Next->setEnabled(false);
+    m_ui->Btn_Ping->setEnabled(false);
+    m_ui->Btn_Next->setEnabled(false);
     setPingResult(1162, QColor(110, 110, 110));
     IcmpEcho* echo = m_testEcho ? m_testEcho : m_ctx.icmp;
     if (!echo) {
-        if (!m_ownEcho) m_ownEcho = std::make_unique<SocketIcmpEcho>();
+        if (!m_ownEcho)
+            m_ownEcho = std::make_unique<SocketIcmpEcho>();
         echo = m_ownEcho.get();
     }
     const auto pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
@@ -204,8 +150,8 @@ void TFBootTCP::Btn_Ping_Click() {
         setPingResult(83, QColor(255, 0, 0));
     else
         setPingResult(84, QColor(255, 0, 0));
-    Btn_Ping->setEnabled(true);
-    Btn_Next->setEnabled(true);
+    m_ui->Btn_Ping->setEnabled(true);
+    m_ui->Btn_Next->setEnabled(true);
     m_pinging = false;
 }
 
@@ -216,7 +162,7 @@ void TFBootTCP::Btn_Next_Click() {
     }
     showAddressPage(false);
     m_ctx.state.Last_IP_Address = toStd(address());
-    CB_Firmware->setFocus();
+    m_ui->CB_Firmware->setFocus();
 }
 
 void TFBootTCP::Btn_Update_Click() {
@@ -224,18 +170,19 @@ void TFBootTCP::Btn_Update_Click() {
     in.address = toStd(address());
     in.Master_Path = m_ctx.state.Master_Path;
     in.Project_Path = m_ctx.state.Project_Path;
-    in.choice = {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(), CB_Read_Conf->isChecked()};
+    in.choice = {m_ui->CB_Firmware->isChecked(), m_ui->CB_Read_Firm->isChecked(), m_ui->CB_Conf->isChecked(),
+                 m_ui->CB_Read_Conf->isChecked()};
     if (const auto error = Compile_XML_Parameter(in, m_ctx.state.Workspace_Path)) {
         m_ctx.prompts.error(this, m_ctx.str(1160) + toQ(*error));
         return;
     }
-    Btn_Update->setEnabled(false);
-    L_Wait->show();
-    L_Wait->repaint();
+    m_ui->Btn_Update->setEnabled(false);
+    m_ui->L_Wait->show();
+    m_ui->L_Wait->repaint();
     const QString tool = toQ((m_ctx.state.Workspace_Path / Update_Tool_File).string());
     Start_Program(m_ctx, tool, QString(), false, m_toolWaitLimit);
-    L_Wait->hide();
-    Btn_Update->setEnabled(true);
+    m_ui->L_Wait->hide();
+    m_ui->Btn_Update->setEnabled(true);
 }
 
 void TFBootTCP::reject() {

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QCheckBox>
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <chrono>
 #include <memory>
 
@@ -14,6 +10,10 @@
 namespace uc::ui {
 
 class IcmpEcho;
+
+namespace Ui {
+class TFBootTCP;
+}
 
 // The Ethernet update window: proves by ping that the converter answers, lets the user choose what
 // is written, writes the update job and runs the update tool. Two pages on one form.
@@ -30,28 +30,7 @@ public:
 
     // The four box texts joined with ".", as typed.
     QString address() const;
-    bool optionsPageShown() const { return !L_Options->isHidden(); }
-
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QLabel* L_IP_Address;
-    QLineEdit* E_IP1;
-    QLineEdit* E_IP2;
-    QLineEdit* E_IP3;
-    QLineEdit* E_IP4;
-    QLabel* L_Dot[3];
-    QLabel* L_Ping;
-    QPushButton* Btn_Ping;
-    QLabel* LPing;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_Next;
-    QLabel* L_Options;
-    QCheckBox* CB_Firmware;
-    QCheckBox* CB_Read_Firm;
-    QCheckBox* CB_Conf;
-    QCheckBox* CB_Read_Conf;
-    QPushButton* Btn_Update;
-    QLabel* L_Wait; // shows while the update tool runs
+    bool optionsPageShown() const;
 
     void Btn_Ping_Click();
     void Btn_Next_Click();
@@ -67,6 +46,7 @@ private:
     void showAddressPage(bool on);
     void setPingResult(int entry, const QColor& colour);
 
+    std::unique_ptr<Ui::TFBootTCP> m_ui;
     AppContext& m_ctx;
     std::unique_ptr<IcmpEcho> m_ownEcho;
     IcmpEcho* m_testEcho = nullptr;

@@ -11,12 +11,14 @@
 #include "core/platform/xml.hpp"
 #include "fake_services.hpp"
 #include "support/temp_dir.hpp"
+#include "support/widgets.hpp"
 #include "ui/device/boot_tcp_window.hpp"
 #include "ui/device/icmp_echo.hpp"
 #include "ui/platform/qt_services.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using uc::test::child;
 
 namespace {
 
@@ -40,14 +42,14 @@ private:
 };
 
 void setAddress(uc::ui::TFBootTCP& w, const QStringList& octets) {
-    w.E_IP1->setText(octets[0]);
-    w.E_IP2->setText(octets[1]);
-    w.E_IP3->setText(octets[2]);
-    w.E_IP4->setText(octets[3]);
+    child<QLineEdit>(w, "E_IP1")->setText(octets[0]);
+    child<QLineEdit>(w, "E_IP2")->setText(octets[1]);
+    child<QLineEdit>(w, "E_IP3")->setText(octets[2]);
+    child<QLineEdit>(w, "E_IP4")->setText(octets[3]);
 }
 
 QStringList boxes(const uc::ui::TFBootTCP& w) {
-    return {w.E_IP1->text(), w.E_IP2->text(), w.E_IP3->text(), w.E_IP4->text()};
+    return {child<QLineEdit>(w, "E_IP1")->text(), child<QLineEdit>(w, "E_IP2")->text(), child<QLineEdit>(w, "E_IP3")->text(), child<QLineEdit>(w, "E_IP4")->text()};
 }
 
 } // namespace
@@ -78,8 +80,8 @@ private slots:
         w.show();
         QCOMPARE(boxes(w), expected);
         QVERIFY(!w.optionsPageShown());
-        QVERIFY(w.LPing->text().isEmpty());
-        QCOMPARE(w.L_IP_Address->text(), t.ctx.str(71) + QStringLiteral("UX51820"));
+        QVERIFY(child<QLabel>(w, "LPing")->text().isEmpty());
+        QCOMPARE(child<QLabel>(w, "L_IP_Address")->text(), t.ctx.str(71) + QStringLiteral("UX51820"));
     }
 
     void dotKeyMovesToTheNextBox() {
@@ -89,19 +91,19 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
-        w.E_IP1->setFocus();
-        w.E_IP1->clear();
-        QTest::keyClicks(w.E_IP1, QStringLiteral("10"));
-        QTest::keyClick(w.E_IP1, Qt::Key_Period, Qt::NoModifier);
-        QCOMPARE(w.E_IP1->text(), QStringLiteral("10"));
-        QVERIFY(w.E_IP2->hasFocus());
-        w.E_IP3->setEnabled(false);
-        QTest::keyClick(w.E_IP2, Qt::Key_Period, Qt::NoModifier);
-        QVERIFY(w.E_IP2->hasFocus()); // the next box cannot take the focus: the "." is dropped all the same
-        QVERIFY(!w.E_IP2->text().contains(QLatin1Char('.')));
-        w.E_IP4->clear();
-        QTest::keyClicks(w.E_IP4, QStringLiteral("7.5"));
-        QCOMPARE(w.E_IP4->text(), QStringLiteral("7.5"));
+        child<QLineEdit>(w, "E_IP1")->setFocus();
+        child<QLineEdit>(w, "E_IP1")->clear();
+        QTest::keyClicks(child<QLineEdit>(w, "E_IP1"), QStringLiteral("10"));
+        QTest::keyClick(child<QLineEdit>(w, "E_IP1"), Qt::Key_Period, Qt::NoModifier);
+        QCOMPARE(child<QLineEdit>(w, "E_IP1")->text(), QStringLiteral("10"));
+        QVERIFY(child<QLineEdit>(w, "E_IP2")->hasFocus());
+        child<QLineEdit>(w, "E_IP3")->setEnabled(false);
+        QTest::keyClick(child<QLineEdit>(w, "E_IP2"), Qt::Key_Period, Qt::NoModifier);
+        QVERIFY(child<QLineEdit>(w, "E_IP2")->hasFocus()); // the next box cannot take the focus: the "." is dropped all the same
+        QVERIFY(!child<QLineEdit>(w, "E_IP2")->text().contains(QLatin1Char('.')));
+        child<QLineEdit>(w, "E_IP4")->clear();
+        QTest::keyClicks(child<QLineEdit>(w, "E_IP4"), QStringLiteral("7.5"));
+        QCOMPARE(child<QLineEdit>(w, "E_IP4")->text(), QStringLiteral("7.5"));
     }
 
     void pingResultsAndNext() {
@@ -137,15 +139,15 @@ private slots:
             w.setIcmpEcho(&echo);
             w.show();
             setAddress(w, c.octets);
-            w.Btn_Ping->click();
-            QVERIFY2(w.LPing->text() == t.ctx.str(c.entry), c.name);
-            QVERIFY2(w.LPing->palette().color(QPalette::WindowText) == c.colour, c.name);
-            QVERIFY2(w.Btn_Ping->isEnabled(), c.name);
-            w.Btn_Next->click();
+            child<QPushButton>(w, "Btn_Ping")->click();
+            QVERIFY2(child<QLabel>(w, "LPing")->text() == t.ctx.str(c.entry), c.name);
+            QVERIFY2(child<QLabel>(w, "LPing")->palette().color(QPalette::WindowText) == c.colour, c.name);
+            QVERIFY2(child<QPushButton>(w, "Btn_Ping")->isEnabled(), c.name);
+            child<QPushButton>(w, "Btn_Next")->click();
             if (c.entry == 82) {
                 QVERIFY2(t.prompts.errors.isEmpty(), c.name);
                 QVERIFY2(w.optionsPageShown(), c.name);
-                QVERIFY2(w.Btn_Update->isVisible() && !w.Btn_Cancel->isVisible(), c.name);
+                QVERIFY2(child<QPushButton>(w, "Btn_Update")->isVisible() && !child<QPushButton>(w, "Btn_Cancel")->isVisible(), c.name);
                 QCOMPARE(QString::fromStdString(t.state.Last_IP_Address), QStringLiteral(" 127.000.0.1"));
             } else {
                 QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(85)});
@@ -173,16 +175,16 @@ private slots:
         w.setToolWaitLimit(20s);
         t.state.Last_IP_Address = "127.0.0.1";
         w.show();
-        w.Btn_Ping->click();
-        w.Btn_Next->click();
+        child<QPushButton>(w, "Btn_Ping")->click();
+        child<QPushButton>(w, "Btn_Next")->click();
         QVERIFY(w.optionsPageShown());
-        w.CB_Read_Firm->setChecked(false);
+        child<QCheckBox>(w, "CB_Read_Firm")->setChecked(false);
 
         bool waitShown = false;
-        QTimer::singleShot(50, &w, [&] { waitShown = w.L_Wait->isVisible() && !w.Btn_Update->isEnabled(); });
-        w.Btn_Update->click();
+        QTimer::singleShot(50, &w, [&] { waitShown = child<QLabel>(w, "L_Wait")->isVisible() && !child<QPushButton>(w, "Btn_Update")->isEnabled(); });
+        child<QPushButton>(w, "Btn_Update")->click();
         QVERIFY(waitShown);
-        QVERIFY(!w.L_Wait->isVisible());
+        QVERIFY(!child<QLabel>(w, "L_Wait")->isVisible());
         QVERIFY(t.prompts.errors.isEmpty());
         QVERIFY(w.optionsPageShown());
 
@@ -210,9 +212,9 @@ private slots:
         uc::ui::TFBootTCP w(t.ctx);
         w.setIcmpEcho(&echo);
         w.show();
-        w.Btn_Ping->click();
-        w.Btn_Next->click();
-        w.Btn_Update->click();
+        child<QPushButton>(w, "Btn_Ping")->click();
+        child<QPushButton>(w, "Btn_Next")->click();
+        child<QPushButton>(w, "Btn_Update")->click();
         QCOMPARE(t.prompts.errors.size(), 1);
         QVERIFY(t.prompts.errors[0].startsWith(t.ctx.str(1160)));
         QVERIFY(t.launcher.started.isEmpty());
@@ -227,19 +229,19 @@ private slots:
         uc::ui::TFBootTCP w(t.ctx);
         w.setIcmpEcho(&echo);
         w.show();
-        w.Btn_Ping->click();
-        w.Btn_Next->click();
-        w.CB_Conf->setChecked(false);
-        w.CB_Read_Firm->setChecked(false);
-        w.Btn_Update->click();
+        child<QPushButton>(w, "Btn_Ping")->click();
+        child<QPushButton>(w, "Btn_Next")->click();
+        child<QCheckBox>(w, "CB_Conf")->setChecked(false);
+        child<QCheckBox>(w, "CB_Read_Firm")->setChecked(false);
+        child<QPushButton>(w, "Btn_Update")->click();
         QCOMPARE(t.launcher.started, QStringList{QString::fromStdString((ws / "Ethernet_Update.exe").string())});
         w.hide();
         w.show();
         QVERIFY(!w.optionsPageShown());
-        QVERIFY(w.LPing->text().isEmpty());
-        QVERIFY(!w.CB_Conf->isChecked() && !w.CB_Read_Firm->isChecked());
-        QVERIFY(w.CB_Firmware->isChecked() && w.CB_Read_Conf->isChecked());
-        w.Btn_Next->click(); // the earlier ping run does not count for this showing
+        QVERIFY(child<QLabel>(w, "LPing")->text().isEmpty());
+        QVERIFY(!child<QCheckBox>(w, "CB_Conf")->isChecked() && !child<QCheckBox>(w, "CB_Read_Firm")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "CB_Firmware")->isChecked() && child<QCheckBox>(w, "CB_Read_Conf")->isChecked());
+        child<QPushButton>(w, "Btn_Next")->click(); // the earlier ping run does not count for this showing
         QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(85)});
     }
 
@@ -253,9 +255,9 @@ private slots:
         t.state.Last_IP_Address = "127.0.0.1";
         uc::ui::TFBootTCP w(ctx); // its own echo client: the system's ICMP socket
         w.show();
-        w.Btn_Ping->click();
-        QCOMPARE(w.LPing->text(), ctx.str(82));
-        w.Btn_Next->click();
+        child<QPushButton>(w, "Btn_Ping")->click();
+        QCOMPARE(child<QLabel>(w, "LPing")->text(), ctx.str(82));
+        child<QPushButton>(w, "Btn_Next")->click();
         QVERIFY(w.optionsPageShown());
     }
 
@@ -266,7 +268,7 @@ private slots:
         t.strings.set(81, "Aggiorna");
         t.strings.set(70, "Titolo");
         w.Set_Lang();
-        QCOMPARE(w.Btn_Update->text(), QStringLiteral("Aggiorna"));
+        QCOMPARE(child<QPushButton>(w, "Btn_Update")->text(), QStringLiteral("Aggiorna"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Titolo"));
     }
 };
