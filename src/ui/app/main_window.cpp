@@ -1,10 +1,9 @@
 #include "ui/app/main_window.hpp"
 
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QToolButton>
+#include <QTimer>
 
 #include "core/app/constants.hpp"
 #include "core/app/settings.hpp"
@@ -20,6 +19,7 @@
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/image/update_device_step.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
+#include "ui_main_window.h"
 
 namespace uc::ui {
 
@@ -28,135 +28,54 @@ namespace {
 constexpr int First_Check_Ms = 60000;
 constexpr int Later_Checks_Ms = 7200000;
 
-QLabel* makeLabel(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton* makeStepButton(QWidget* parent, const char* name, icons::Kind kind, int top, int left) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(left, top, 170, 36);
-    b->setIcon(icons::icon(kind, 24));
-    b->setIconSize(QSize(24, 24));
-    b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));
-    return b;
-}
-
-QToolButton* makePictureButton(QWidget* parent, const char* name, icons::Kind kind) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(icons::icon(kind, 36));
-    b->setIconSize(QSize(36, 36));
-    b->setAutoRaise(true);
-    b->resize(50, 50);
-    return b;
-}
-
 } // namespace
 
-TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FTravioFirmWare"));
-    const QString greyVerdana = QStringLiteral("color: rgb(110,110,110); font-family: Verdana;");
+TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TFTravioFirmWare>()), m_ctx(ctx) {
+    m_ui->setupUi(this);
+    m_steps = {m_ui->L_Step_1, m_ui->L_Step_2, m_ui->L_Step_3,
+               m_ui->L_Step_4, m_ui->L_Step_5, m_ui->L_Step_6};
+    m_ui->P_Title->setDescription(QString::fromLatin1(SW_Desc));
+    m_ui->LL_Update->hide();
+    connect(m_ui->LL_Update, &QLabel::linkActivated, this,
+            [this](const QString& link) { m_ctx.browser.open(link); });
+    m_ui->L_Korvan->setText(QString::fromLatin1(Maker_Host));
+    m_ui->L_Korvan->installEventFilter(this);
 
-    L_SW_Code = makeLabel(this, "L_SW_Code");
-    L_SW_Code->setGeometry(12, 6, 230, 40);
-    L_SW_Code->setStyleSheet(QStringLiteral("color: grey; font-family: Verdana; font-size: 26pt;"));
-    L_SW_Desc = makeLabel(this, "L_SW_Desc");
-    L_SW_Desc->setGeometry(12, 48, 330, 20);
-    L_SW_Desc->setStyleSheet(greyVerdana + QStringLiteral("font-weight: bold;"));
-
-    LL_Update = makeLabel(this, "LL_Update");
-    LL_Update->setGeometry(250, 14, 260, 40);
-    LL_Update->setWordWrap(true);
-    LL_Update->setTextFormat(Qt::RichText);
-    LL_Update->setAlignment(Qt::AlignCenter);
-    LL_Update->hide();
-    connect(LL_Update, &QLabel::linkActivated, this, [this](const QString& link) { m_ctx.browser.open(link); });
-
-    Btn_Info = makePictureButton(this, "Btn_Info", icons::Kind::Info);
-    Btn_Opz = makePictureButton(this, "Btn_Opz", icons::Kind::Options);
-    Btn_Close = makePictureButton(this, "Btn_Close", icons::Kind::Close);
-    Btn_Info->move(694 - 3 * 54 - 4, 8);
-    Btn_Opz->move(694 - 2 * 54 - 4, 8);
-    Btn_Close->move(694 - 54 - 4, 8);
-
-    L_Begin = makeLabel(this, "L_Begin");
-    L_Begin->setGeometry(12, 80, 64, 20);
-    L_Begin->setStyleSheet(greyVerdana + QStringLiteral("font-weight: bold;"));
-    Shape2 = new QFrame(this);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setFrameShape(QFrame::Box);
-    Shape2->setStyleSheet(QStringLiteral("color: silver;"));
-    Shape2->setGeometry(80, 70, 600, 38);
-    L_Name_Conf = makeLabel(this, "L_Name_Conf");
-    L_Name_Conf->setGeometry(86, 72, 590, 16);
-    L_Name_Conf->setStyleSheet(greyVerdana);
-    L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2");
-    L_Name_Conf_L2->setGeometry(86, 89, 590, 16);
-    L_Name_Conf_L2->setStyleSheet(greyVerdana + QStringLiteral("font-weight: bold;"));
-
-    // Step rows are 44 pixels apart; each label stands 16 pixels below the top of its buttons.
-    for (int i = 0; i < 6; ++i) {
-        L_Step[i] = makeLabel(this, ("L_Step_" + std::to_string(i + 1)).c_str());
-        L_Step[i]->setGeometry(12, 128 + 44 * i, 64, 20);
-        L_Step[i]->setStyleSheet(greyVerdana);
+    const std::pair<QAbstractButton*, icons::Kind> pictures[] = {
+        {m_ui->Btn_Info, icons::Kind::Info},
+        {m_ui->Btn_Opz, icons::Kind::Options},
+        {m_ui->Btn_Close, icons::Kind::Close},
+        {m_ui->Btn_New, icons::Kind::New},
+        {m_ui->Btn_Open, icons::Kind::Open},
+        {m_ui->Btn_Prm_Gen, icons::Kind::Communication},
+        {m_ui->Btn_SNMP_Trap, icons::Kind::SnmpAccess},
+        {m_ui->Btn_PROFINET_XML, icons::Kind::ProfinetXml},
+        {m_ui->Btn_SNMP_MIB, icons::Kind::SnmpMib},
+        {m_ui->Btn_CreateBin, icons::Kind::Update},
+    };
+    for (const auto& [button, kind] : pictures) {
+        // The pictures are drawn at the size each button shows them.
+        button->setIcon(icons::icon(kind, button->iconSize().width()));
+        connect(button, &QAbstractButton::clicked, this, [this, b = button] { Btn_SNMP_MIB_Click(b); });
     }
-    Btn_New = makeStepButton(this, "Btn_New", icons::Kind::New, 112, 80);
-    Btn_Open = makeStepButton(this, "Btn_Open", icons::Kind::Open, 112, 258);
-    Btn_Prm_Gen = makeStepButton(this, "Btn_Prm_Gen", icons::Kind::Communication, 156, 80);
-    Btn_SNMP_Trap = makeStepButton(this, "Btn_SNMP_Trap", icons::Kind::SnmpAccess, 200, 80);
-    Btn_PROFINET_XML = makeStepButton(this, "Btn_PROFINET_XML", icons::Kind::ProfinetXml, 244, 80);
-    Btn_SNMP_MIB = makeStepButton(this, "Btn_SNMP_MIB", icons::Kind::SnmpMib, 288, 80);
-    Btn_CreateBin = makeStepButton(this, "Btn_CreateBin", icons::Kind::Update, 332, 80);
 
-    L_Korvan = makeLabel(this, "L_Korvan");
-    L_Korvan->setText(QString::fromLatin1(Maker_Host));
-    L_Korvan->setGeometry(400, 340, 282, 20);
-    L_Korvan->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    L_Korvan->setCursor(Qt::PointingHandCursor);
-    L_Korvan->setStyleSheet(greyVerdana + QStringLiteral("text-decoration: underline;"));
-    L_Korvan->installEventFilter(this);
-
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::HLine);
-    Shape1->setStyleSheet(QStringLiteral("color: silver;"));
-    Shape1->setGeometry(0, 332 + 51, 694, 1);
-
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_SNMP_Trap, Btn_PROFINET_XML,
-             Btn_SNMP_MIB, Btn_CreateBin})
-        connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_SNMP_MIB_Click(b); });
-    // Keyboard order follows the steps.
-    setTabOrder(Btn_New, Btn_Open);
-    setTabOrder(Btn_Open, Btn_Prm_Gen);
-    setTabOrder(Btn_Prm_Gen, Btn_SNMP_Trap);
-    setTabOrder(Btn_SNMP_Trap, Btn_PROFINET_XML);
-    setTabOrder(Btn_PROFINET_XML, Btn_SNMP_MIB);
-    setTabOrder(Btn_SNMP_MIB, Btn_CreateBin);
-    setTabOrder(Btn_CreateBin, Btn_Info);
-    setTabOrder(Btn_Info, Btn_Opz);
-    setTabOrder(Btn_Opz, Btn_Close);
-
-    // Client area: the top of Btn_CreateBin plus 152; fixed border, no minimise or maximise.
-    setFixedSize(694, 332 + 152);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Fixed border, no minimise or maximise.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(First_Check_Ms);
     connect(Timer_Update, &QTimer::timeout, this, &TFTravioFirmWare::Timer_UpdateTimer);
-    if (m_ctx.state.Enable_Internet && m_ctx.state.Enable_Update) Timer_Update->start();
+    if (m_ctx.state.Enable_Internet && m_ctx.state.Enable_Update)
+        Timer_Update->start();
 
     setWindowTitle(QString::fromLatin1(Main_Window_Title));
-    L_SW_Code->setText(QString::fromLatin1(SW_Code));
-    L_SW_Desc->setText(QString::fromLatin1(SW_Desc));
     m_ctx.pauseTimers = [this](bool pause) { pauseTimers(pause); };
 
     Set_Lang();
-    Btn_New->setFocus();
+    m_ui->Btn_New->setFocus();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -164,7 +83,9 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent) : QWidget(p
     createWindows();
 }
 
-TFTravioFirmWare::~TFTravioFirmWare() { m_ctx.pauseTimers = nullptr; }
+TFTravioFirmWare::~TFTravioFirmWare() {
+    m_ctx.pauseTimers = nullptr;
+}
 
 void TFTravioFirmWare::createWindows() {
     // Creation order of the windows; each takes its texts as it is created.
@@ -190,44 +111,49 @@ void TFTravioFirmWare::createWindows() {
 }
 
 void TFTravioFirmWare::Set_Lang() {
-    L_Begin->setText(m_ctx.str(0));
-    for (int i = 0; i < 6; ++i) L_Step[i]->setText(m_ctx.str(i + 1));
-    Btn_Info->setToolTip(m_ctx.str(12));
-    Btn_Opz->setToolTip(m_ctx.str(13));
-    Btn_Close->setToolTip(m_ctx.str(14));
+    m_ui->L_Begin->setText(m_ctx.str(0));
+    for (int i = 0; i < 6; ++i)
+        m_steps[i]->setText(m_ctx.str(i + 1));
+    m_ui->Btn_Info->setToolTip(m_ctx.str(12));
+    m_ui->Btn_Opz->setToolTip(m_ctx.str(13));
+    m_ui->Btn_Close->setToolTip(m_ctx.str(14));
     // The link target stays; only its text follows the language.
-    const QString link = LL_Update->property("link").toString();
+    const QString link = m_ui->LL_Update->property("link").toString();
     if (!link.isEmpty())
-        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
-    Btn_New->setText(m_ctx.str(17));
-    Btn_Open->setText(m_ctx.str(18));
-    Btn_Prm_Gen->setText(m_ctx.str(19));
-    Btn_CreateBin->setText(m_ctx.str(20));
-    Btn_PROFINET_XML->setText(m_ctx.str(21));
-    Btn_SNMP_Trap->setText(m_ctx.str(961));
-    Btn_SNMP_MIB->setText(m_ctx.str(962));
+        m_ui->LL_Update->setText(
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
+    m_ui->Btn_New->setText(m_ctx.str(17));
+    m_ui->Btn_Open->setText(m_ctx.str(18));
+    m_ui->Btn_Prm_Gen->setText(m_ctx.str(19));
+    m_ui->Btn_CreateBin->setText(m_ctx.str(20));
+    m_ui->Btn_PROFINET_XML->setText(m_ctx.str(21));
+    m_ui->Btn_SNMP_Trap->setText(m_ctx.str(961));
+    m_ui->Btn_SNMP_MIB->setText(m_ctx.str(962));
     showConfigurationLabels();
 }
 
-void TFTravioFirmWare::Change_Language() { m_languages.changeLanguage(); }
+void TFTravioFirmWare::Change_Language() {
+    m_languages.changeLanguage();
+}
 
 void TFTravioFirmWare::showConfigurationLabels() {
     if (m_ctx.state.projectActive()) {
-        L_Name_Conf->setText(m_ctx.str(11));
-        L_Name_Conf_L2->setText(toQ(m_ctx.state.Project_Name));
+        m_ui->L_Name_Conf->setText(m_ctx.str(11));
+        m_ui->L_Name_Conf_L2->setText(toQ(m_ctx.state.Project_Name));
     } else {
-        L_Name_Conf->setText(m_ctx.str(9));
-        L_Name_Conf_L2->setText(m_ctx.str(10));
+        m_ui->L_Name_Conf->setText(m_ctx.str(9));
+        m_ui->L_Name_Conf_L2->setText(m_ctx.str(10));
     }
 }
 
 void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     AppState& state = m_ctx.state;
-    if (sender == Btn_New) {
-        if (FNew_Project->exec() == QDialog::Accepted) showConfigurationLabels();
+    if (sender == m_ui->Btn_New) {
+        if (FNew_Project->exec() == QDialog::Accepted)
+            showConfigurationLabels();
         return;
     }
-    if (sender == Btn_Open) {
+    if (sender == m_ui->Btn_Open) {
         if (FOpenConf->exec() == QDialog::Accepted) {
             const std::string name = toStd(FOpenConf->Name_Conf);
             if (!name.empty()) {
@@ -242,17 +168,18 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
         }
         return;
     }
-    if (sender == Btn_Close) {
+    if (sender == m_ui->Btn_Close) {
         close();
         return;
     }
-    if (sender == Btn_Info) {
+    if (sender == m_ui->Btn_Info) {
         FAbout->exec();
         return;
     }
-    if (sender == Btn_Opz) {
+    if (sender == m_ui->Btn_Opz) {
         if (FSoftOptions->exec() == QDialog::Accepted) {
-            if (auto error = Save_Setting(state)) m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(*error));
+            if (auto error = Save_Setting(state))
+                m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(*error));
             applyTimerRule();
         }
         return;
@@ -261,15 +188,15 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
         m_ctx.prompts.error(this, QStringLiteral("Error! Project not Valid"));
         return;
     }
-    if (sender == Btn_Prm_Gen) {
+    if (sender == m_ui->Btn_Prm_Gen) {
         FParGen->exec();
-    } else if (sender == Btn_SNMP_Trap) {
+    } else if (sender == m_ui->Btn_SNMP_Trap) {
         FSNMP_Trap_Access->exec();
-    } else if (sender == Btn_SNMP_MIB) {
+    } else if (sender == m_ui->Btn_SNMP_MIB) {
         runMibStep(m_ctx, this);
-    } else if (sender == Btn_PROFINET_XML) {
+    } else if (sender == m_ui->Btn_PROFINET_XML) {
         PROFINET_XML();
-    } else if (sender == Btn_CreateBin) {
+    } else if (sender == m_ui->Btn_CreateBin) {
         Update_Device();
     }
 }
@@ -281,12 +208,14 @@ void TFTravioFirmWare::PROFINET_XML() {
 
 void TFTravioFirmWare::Update_Device() {
     // The update window opens only over a freshly written image.
-    if (compileAndWriteImage(m_ctx, this)) FBootTCP->exec();
+    if (compileAndWriteImage(m_ctx, this))
+        FBootTCP->exec();
 }
 
 void TFTravioFirmWare::applyTimerRule() {
     if (m_ctx.state.Enable_Internet && m_ctx.state.Enable_Update) {
-        if (!Timer_Update->isActive()) Timer_Update->start();
+        if (!Timer_Update->isActive())
+            Timer_Update->start();
     } else {
         Timer_Update->stop();
     }
@@ -296,11 +225,12 @@ void TFTravioFirmWare::Timer_UpdateTimer() {
     Timer_Update->stop();
     if (FSoftOptions->Check_Version()) {
         const QString link = QString::fromLatin1(Maker_Download_Url);
-        LL_Update->setProperty("link", link);
-        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
-        LL_Update->show();
+        m_ui->LL_Update->setProperty("link", link);
+        m_ui->LL_Update->setText(
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
+        m_ui->LL_Update->show();
     } else {
-        LL_Update->hide();
+        m_ui->LL_Update->hide();
     }
     Timer_Update->setInterval(Later_Checks_Ms);
     Timer_Update->start();
@@ -317,7 +247,7 @@ void TFTravioFirmWare::pauseTimers(bool pause) {
 }
 
 bool TFTravioFirmWare::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == L_Korvan && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_ui->L_Korvan && event->type() == QEvent::MouseButtonRelease) {
         m_ctx.browser.open(QString::fromLatin1(Maker_Home_Url));
         return true;
     }
@@ -326,7 +256,8 @@ bool TFTravioFirmWare::eventFilter(QObject* watched, QEvent* event) {
 
 void TFTravioFirmWare::closeEvent(QCloseEvent* event) {
     // The settings are written at every close; a failure is shown and the program still closes.
-    if (auto error = Save_Setting(m_ctx.state)) m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(*error));
+    if (auto error = Save_Setting(m_ctx.state))
+        m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(*error));
     event->accept();
 }
 

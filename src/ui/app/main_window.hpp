@@ -1,17 +1,20 @@
 #pragma once
 
-#include <QLabel>
-#include <QPushButton>
-#include <QTimer>
-#include <QToolButton>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "ui/platform/app_context.hpp"
 
-class QFrame;
+class QAbstractButton;
+class QLabel;
+class QTimer;
 
 namespace uc::ui {
+
+namespace Ui {
+class TFTravioFirmWare;
+}
 
 class TFNew_Project;
 class TFOpenConf;
@@ -40,26 +43,19 @@ public:
     // Shows the ready-made label texts for the active project (or none).
     void showConfigurationLabels();
 
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-    QLabel* LL_Update;
-    QToolButton* Btn_Info;
-    QToolButton* Btn_Opz;
-    QToolButton* Btn_Close;
-    QLabel* L_Begin;
-    QFrame* Shape2;
-    QLabel* L_Name_Conf;
-    QLabel* L_Name_Conf_L2;
-    QLabel* L_Step[6];
-    QPushButton* Btn_New;
-    QPushButton* Btn_Open;
-    QPushButton* Btn_Prm_Gen;
-    QPushButton* Btn_SNMP_Trap;
-    QPushButton* Btn_PROFINET_XML;
-    QPushButton* Btn_SNMP_MIB;
-    QPushButton* Btn_CreateBin;
-    QLabel* L_Korvan;
-    QFrame* Shape1;
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createWindows();
+    void Update_Device();
+    void PROFINET_XML();
+    void pauseTimers(bool pause);
+
+    std::unique_ptr<Ui::TFTravioFirmWare> m_ui;
+    AppContext& m_ctx;
+    std::array<QLabel*, 6> m_steps{}; // L_Step_1 .. L_Step_6
     QTimer* Timer_Update;
 
     // The other windows, created once after the main window is complete.
@@ -72,17 +68,6 @@ public:
     TFSoftOptions* FSoftOptions = nullptr;
     TFSNMP_Trap_Access* FSNMP_Trap_Access = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void createWindows();
-    void Update_Device();
-    void PROFINET_XML();
-    void pauseTimers(bool pause);
-
-    AppContext& m_ctx;
     LanguageRegistry m_languages;
     bool m_timerPausedWhileActive = false;
 };

@@ -1,7 +1,12 @@
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <fstream>
 #include <sstream>
@@ -10,11 +15,13 @@
 #include "core/app/settings.hpp"
 #include "fake_services.hpp"
 #include "temp_dir.hpp"
+#include "widgets.hpp"
 #include "ui/app/main_window.hpp"
 #include "ui/app/start_program.hpp"
 #include "ui/platform/qt_services.hpp"
 
 using namespace uc;
+using test::child;
 namespace fs = std::filesystem;
 
 class MainWindowTest : public QObject {
@@ -40,25 +47,25 @@ void MainWindowTest::layoutFollowsTheStepRows() {
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
     QCOMPARE(w.size(), QSize(694, 484));
-    QCOMPARE(w.Btn_New->geometry(), QRect(80, 112, 170, 36));
-    QCOMPARE(w.Btn_Open->geometry(), QRect(258, 112, 170, 36));
-    QCOMPARE(w.Btn_CreateBin->geometry(), QRect(80, 332, 170, 36));
-    for (int i = 0; i < 6; ++i) QCOMPARE(w.L_Step[i]->y(), 128 + 44 * i);
-    QCOMPARE(w.Shape1->y(), 332 + 51);
+    QCOMPARE(child<QPushButton>(w, "Btn_New")->geometry(), QRect(80, 112, 170, 36));
+    QCOMPARE(child<QPushButton>(w, "Btn_Open")->geometry(), QRect(258, 112, 170, 36));
+    QCOMPARE(child<QPushButton>(w, "Btn_CreateBin")->geometry(), QRect(80, 332, 170, 36));
+    for (int i = 0; i < 6; ++i) QCOMPARE(child<QLabel>(w, ("L_Step_" + std::to_string(i + 1)).c_str())->y(), 128 + 44 * i);
+    QCOMPARE(child<QFrame>(w, "Shape1")->y(), 332 + 51);
     QCOMPARE(w.windowTitle(), QStringLiteral("www.korvan.example - Travio UC51820 - PROFINET Slave / SNMP "));
-    QCOMPARE(w.L_SW_Code->text(), QStringLiteral("UC51820"));
+    QCOMPARE(child<QLabel>(w, "L_SW_Code")->text(), QStringLiteral("UC51820"));
     QVERIFY(w.findChild<QPushButton*>(QStringLiteral("Btn_SNMP_MIB")));
-    QVERIFY(!w.LL_Update->isVisibleTo(&w));
-    QCOMPARE(w.Btn_Info->toolTip(), t.ctx.str(12));
+    QVERIFY(!child<QLabel>(w, "LL_Update")->isVisibleTo(&w));
+    QCOMPARE(child<QToolButton>(w, "Btn_Info")->toolTip(), t.ctx.str(12));
 }
 
 void MainWindowTest::projectStepsAreRefusedWithoutAnActiveProject() {
     test::TempDir dir;
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(w.Btn_Prm_Gen), static_cast<QAbstractButton*>(w.Btn_SNMP_Trap),
-                               static_cast<QAbstractButton*>(w.Btn_PROFINET_XML), static_cast<QAbstractButton*>(w.Btn_SNMP_MIB),
-                               static_cast<QAbstractButton*>(w.Btn_CreateBin)}) {
+    for (QAbstractButton* b : {child<QAbstractButton>(w, "Btn_Prm_Gen"), child<QAbstractButton>(w, "Btn_SNMP_Trap"),
+                               child<QAbstractButton>(w, "Btn_PROFINET_XML"), child<QAbstractButton>(w, "Btn_SNMP_MIB"),
+                               child<QAbstractButton>(w, "Btn_CreateBin")}) {
         t.prompts.errors.clear();
         w.Btn_SNMP_MIB_Click(b);
         QCOMPARE(t.prompts.errors, QStringList{QStringLiteral("Error! Project not Valid")});
@@ -74,9 +81,9 @@ void MainWindowTest::rememberedProjectWhoseFolderIsGoneIsNotOpened() {
                     "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
-    QCOMPARE(w.L_Name_Conf->text(), t.ctx.str(9));
-    QCOMPARE(w.L_Name_Conf_L2->text(), t.ctx.str(10));
-    w.Btn_SNMP_MIB_Click(w.Btn_Prm_Gen);
+    QCOMPARE(child<QLabel>(w, "L_Name_Conf")->text(), t.ctx.str(9));
+    QCOMPARE(child<QLabel>(w, "L_Name_Conf_L2")->text(), t.ctx.str(10));
+    w.Btn_SNMP_MIB_Click(child<QPushButton>(w, "Btn_Prm_Gen"));
     QCOMPARE(t.prompts.errors.size(), 1);
     // The name is written back at close.
     w.close();
@@ -93,8 +100,8 @@ void MainWindowTest::activeProjectShowsItsName() {
                     "<Conf_Settings><lastproj><projectname>Plant 7</projectname></lastproj></Conf_Settings>");
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
-    QCOMPARE(w.L_Name_Conf->text(), t.ctx.str(11));
-    QCOMPARE(w.L_Name_Conf_L2->text(), QStringLiteral("Plant 7"));
+    QCOMPARE(child<QLabel>(w, "L_Name_Conf")->text(), t.ctx.str(11));
+    QCOMPARE(child<QLabel>(w, "L_Name_Conf_L2")->text(), QStringLiteral("Plant 7"));
 }
 
 void MainWindowTest::timerChecksAfterAMinuteThenEveryTwoHours() {
@@ -103,38 +110,38 @@ void MainWindowTest::timerChecksAfterAMinuteThenEveryTwoHours() {
                                         "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
-    QVERIFY(w.Timer_Update->isActive());
-    QCOMPARE(w.Timer_Update->interval(), 60000);
+    QVERIFY(child<QTimer>(w, "Timer_Update")->isActive());
+    QCOMPARE(child<QTimer>(w, "Timer_Update")->interval(), 60000);
 
     t.http.answer = QByteArray("VER. 1.201");
     w.Timer_UpdateTimer();
-    QVERIFY(w.LL_Update->isVisibleTo(&w));
-    QVERIFY(w.LL_Update->text().contains(QStringLiteral("download.asp#UX51820")));
-    QCOMPARE(w.Timer_Update->interval(), 7200000);
-    QVERIFY(w.Timer_Update->isActive());
+    QVERIFY(child<QLabel>(w, "LL_Update")->isVisibleTo(&w));
+    QVERIFY(child<QLabel>(w, "LL_Update")->text().contains(QStringLiteral("download.asp#UX51820")));
+    QCOMPARE(child<QTimer>(w, "Timer_Update")->interval(), 7200000);
+    QVERIFY(child<QTimer>(w, "Timer_Update")->isActive());
 
     // A later check that finds nothing hides the link again.
     t.http.answer = std::nullopt;
     w.Timer_UpdateTimer();
-    QVERIFY(!w.LL_Update->isVisibleTo(&w));
-    QCOMPARE(w.Timer_Update->interval(), 7200000);
+    QVERIFY(!child<QLabel>(w, "LL_Update")->isVisibleTo(&w));
+    QCOMPARE(child<QTimer>(w, "Timer_Update")->interval(), 7200000);
 }
 
 void MainWindowTest::optionsTimerRule() {
     test::TempDir dir;
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
-    QVERIFY(!w.Timer_Update->isActive());
+    QVERIFY(!child<QTimer>(w, "Timer_Update")->isActive());
     t.state.Enable_Internet = true;
     w.applyTimerRule();
-    QVERIFY(!w.Timer_Update->isActive());
+    QVERIFY(!child<QTimer>(w, "Timer_Update")->isActive());
     t.state.Enable_Update = true;
     w.applyTimerRule();
-    QVERIFY(w.Timer_Update->isActive());
-    QCOMPARE(w.Timer_Update->interval(), 60000);
+    QVERIFY(child<QTimer>(w, "Timer_Update")->isActive());
+    QCOMPARE(child<QTimer>(w, "Timer_Update")->interval(), 60000);
     t.state.Enable_Internet = false;
     w.applyTimerRule();
-    QVERIFY(!w.Timer_Update->isActive());
+    QVERIFY(!child<QTimer>(w, "Timer_Update")->isActive());
 }
 
 void MainWindowTest::closingWritesTheSettings() {
@@ -143,7 +150,7 @@ void MainWindowTest::closingWritesTheSettings() {
     ui::TFTravioFirmWare w(t.ctx);
     w.show();
     QVERIFY(!fs::exists(dir / "Travio.xml"));
-    w.Btn_SNMP_MIB_Click(w.Btn_Close);
+    w.Btn_SNMP_MIB_Click(child<QToolButton>(w, "Btn_Close"));
     QVERIFY(fs::exists(dir / "Travio.xml"));
     QVERIFY(t.prompts.errors.isEmpty());
 }
@@ -165,7 +172,7 @@ void MainWindowTest::makerLinkOpensTheHomePage() {
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
     w.show();
-    QTest::mouseClick(w.L_Korvan, Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(w, "L_Korvan"), Qt::LeftButton);
     QCOMPARE(t.browser.opened,
              QStringList{QStringLiteral("http://www.korvan.example/HOME/default.asp?frompg=UC51820")});
 }
