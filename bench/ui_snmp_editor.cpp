@@ -11,6 +11,7 @@
 #include "core/snmp/trap_check.hpp"
 #include "core/snmp/trap_table.hpp"
 #include "temp_dir.hpp"
+#include "ui/device/icmp_echo.hpp"
 #include "ui/platform/http_client.hpp"
 #include "ui/platform/qt_services.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
@@ -39,7 +40,8 @@ struct Editor {
     uc::ui::ProcessLauncher launcher;
     uc::ui::QtHttpClient http;
     uc::ui::SteadyClock clock;
-    uc::ui::AppContext ctx{state, strings, prompts, browser, launcher, http, clock};
+    uc::ui::SocketIcmpEcho icmp;
+    uc::ui::AppContext ctx{state, strings, prompts, browser, launcher, http, clock, icmp};
     std::unique_ptr<uc::ui::TFSNMP_Trap_Access> window;
 
     Editor() {

@@ -12,6 +12,7 @@
 #include "core/app/startup.hpp"
 #include "temp_dir.hpp"
 #include "ui/app/main_window.hpp"
+#include "ui/device/icmp_echo.hpp"
 #include "ui/platform/http_client.hpp"
 #include "ui/platform/qt_services.hpp"
 
@@ -28,7 +29,8 @@ void BM_MainWindowShown(benchmark::State& st) {
         uc::ui::ProcessLauncher launcher;
         uc::ui::QtHttpClient http;
         uc::ui::SteadyClock clock;
-        uc::ui::AppContext ctx(state, strings, prompts, browser, launcher, http, clock);
+        uc::ui::SocketIcmpEcho icmp;
+        uc::ui::AppContext ctx(state, strings, prompts, browser, launcher, http, clock, icmp);
         uc::ui::TFTravioFirmWare w(ctx);
         w.show();
         QCoreApplication::processEvents();

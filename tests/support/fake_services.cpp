@@ -36,8 +36,16 @@ std::unique_ptr<ui::Launcher::Handle> FakeLauncher::start(const QString& program
     return std::make_unique<FakeHandle>(runsForever);
 }
 
+EchoReply FakeIcmpEcho::echo(const Ipv4Octets& to, const std::function<void()>&) {
+    hosts.push_back(to);
+    const EchoReply r = answers.empty() ? fallback : answers.front();
+    if (!answers.empty()) answers.pop_front();
+    m_clock.t += r == EchoReply::Data ? std::chrono::milliseconds(1) : std::chrono::milliseconds(400);
+    return r;
+}
+
 TestContext::TestContext(const std::filesystem::path& workspace)
-    : ctx(state, strings, prompts, browser, launcher, http, clock) {
+    : ctx(state, strings, prompts, browser, launcher, http, clock, icmp) {
     startUp(state, strings, workspace);
 }
 

@@ -61,6 +61,20 @@ public:
     bool runsForever = false;
 };
 
+// An echo client that answers from a script and takes simulated time on the clock: 1 ms for an
+// answer, the 400 ms wait otherwise. Without a script every address stays silent.
+class FakeIcmpEcho final : public ui::IcmpEcho {
+public:
+    explicit FakeIcmpEcho(FakeClock& clock) : m_clock(clock) {}
+    EchoReply echo(const Ipv4Octets& to, const std::function<void()>& pump) override;
+    std::deque<EchoReply> answers;          // the next answers
+    EchoReply fallback = EchoReply::NoData; // once they are used up
+    std::vector<Ipv4Octets> hosts;          // the addresses asked
+
+private:
+    FakeClock& m_clock;
+};
+
 // Everything a window needs, over a temporary workspace.
 struct TestContext {
     explicit TestContext(const std::filesystem::path& workspace);
@@ -71,6 +85,7 @@ struct TestContext {
     FakeLauncher launcher;
     FakeHttp http;
     FakeClock clock;
+    FakeIcmpEcho icmp{clock};
     ui::AppContext ctx;
     // Makes `name` the active project (creating its folder and bin folder).
     void activateProject(const std::string& name);

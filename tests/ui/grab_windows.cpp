@@ -31,7 +31,6 @@
 #include "ui/app/soft_options_window.hpp"
 #include "ui/comm/pargen_window.hpp"
 #include "ui/device/boot_tcp_window.hpp"
-#include "ui/device/icmp_echo.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 
@@ -58,12 +57,6 @@ const char* Access_Document =
     "Description='tag' "
     "Conversion='None' Mnemonic='w2'/>"
     "</SNMP_Trap_Write></SNMP_Trap>";
-
-// An echo client for which every address answers at once.
-class AnsweringEcho final : public ui::IcmpEcho {
-public:
-    EchoReply echo(const Ipv4Octets&, const std::function<void()>&) override { return EchoReply::Data; }
-};
 
 class Grabber {
 public:
@@ -192,9 +185,8 @@ void grabFileNameDialog(Grabber& g) {
 void grabUpdateWindow(Grabber& g) {
     Workspace ws(true);
     ws.t->state.Last_IP_Address = "192.168.1.10";
-    AnsweringEcho echo;
+    ws.t->icmp.fallback = EchoReply::Data; // every address answers
     ui::TFBootTCP w(ws.ctx());
-    w.setIcmpEcho(&echo);
     g.save(&w, "boot_tcp_address");
     child<QPushButton>(&w, "Btn_Ping")->click();
     g.save(&w, "boot_tcp_address_found");

@@ -5,6 +5,7 @@
 
 #include "core/app/startup.hpp"
 #include "ui/app/main_window.hpp"
+#include "ui/device/icmp_echo.hpp"
 #include "ui/platform/http_client.hpp"
 #include "ui/platform/qt_services.hpp"
 
@@ -20,7 +21,8 @@ int runConfigurator(const std::filesystem::path& workspace, bool quitWhenShown) 
     ProcessLauncher launcher;
     QtHttpClient http;
     SteadyClock clock;
-    AppContext ctx(state, strings, prompts, browser, launcher, http, clock);
+    SocketIcmpEcho icmp;
+    AppContext ctx(state, strings, prompts, browser, launcher, http, clock, icmp);
 
     TFTravioFirmWare mainWindow(ctx);
     mainWindow.show();

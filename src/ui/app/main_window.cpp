@@ -72,7 +72,7 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
         Timer_Update->start();
 
     setWindowTitle(QString::fromLatin1(Main_Window_Title));
-    m_ctx.pauseTimers = [this](bool pause) { pauseTimers(pause); };
+    connect(&m_ctx.events, &AppEvents::pauseTimersRequested, this, &TFTravioFirmWare::pauseTimers);
 
     Set_Lang();
     m_ui->Btn_New->setFocus();
@@ -83,9 +83,7 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     createWindows();
 }
 
-TFTravioFirmWare::~TFTravioFirmWare() {
-    m_ctx.pauseTimers = nullptr;
-}
+TFTravioFirmWare::~TFTravioFirmWare() = default;
 
 void TFTravioFirmWare::createWindows() {
     // Creation order of the windows; each takes its texts as it is created.
@@ -98,16 +96,7 @@ void TFTravioFirmWare::createWindows() {
     FSoftOptions = new TFSoftOptions(m_ctx, this);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(m_ctx, this);
 
-    // Change_Language order.
-    m_languages.join([this] { Set_Lang(); });
-    m_languages.join([this] { FProfinetFileName->Set_Lang(); });
-    m_languages.join([this] { FBootTCP->Set_Lang(); });
-    m_languages.join([this] { FNew_Project->Set_Lang(); });
-    m_languages.join([this] { FOpenConf->Set_Lang(); });
-    m_languages.join([this] { FParGen->Set_Lang(); });
-    m_languages.join([this] { FSoftOptions->Set_Lang(); });
-    m_languages.join([this] { FSNMP_Trap_Access->Set_Lang(); });
-    m_ctx.changeLanguage = [this] { Change_Language(); };
+    connect(&m_ctx.events, &AppEvents::languageChanged, this, &TFTravioFirmWare::Change_Language);
 }
 
 void TFTravioFirmWare::Set_Lang() {
@@ -133,7 +122,15 @@ void TFTravioFirmWare::Set_Lang() {
 }
 
 void TFTravioFirmWare::Change_Language() {
-    m_languages.changeLanguage();
+    // Every window takes its texts anew, in this order.
+    Set_Lang();
+    FProfinetFileName->Set_Lang();
+    FBootTCP->Set_Lang();
+    FNew_Project->Set_Lang();
+    FOpenConf->Set_Lang();
+    FParGen->Set_Lang();
+    FSoftOptions->Set_Lang();
+    FSNMP_Trap_Access->Set_Lang();
 }
 
 void TFTravioFirmWare::showConfigurationLabels() {

@@ -68,7 +68,6 @@ private:
     TFSoftOptions* FSoftOptions = nullptr;
     TFSNMP_Trap_Access* FSNMP_Trap_Access = nullptr;
 
-    LanguageRegistry m_languages;
     bool m_timerPausedWhileActive = false;
 };
 

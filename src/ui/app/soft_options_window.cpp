@@ -127,8 +127,9 @@ void TFSoftOptions::chooseLanguage(int slot) {
     m_ctx.state.Language = chosen;
     Load_Language(m_ctx.strings, m_ctx.state.Language_Path, m_ctx.state.Language);
     m_ctx.state.Language = remembered;
-    if (m_ctx.changeLanguage)
-        m_ctx.changeLanguage();
+    // The main window gives every window its texts; alone, this window takes its own.
+    if (m_ctx.events.languageHasListener())
+        emit m_ctx.events.languageChanged();
     else
         Set_Lang();
     Update_Lang_Page(Show_Page);
@@ -160,11 +161,9 @@ void TFSoftOptions::Update_CheckBox() {
 
 bool TFSoftOptions::Check_Version() {
     // The query waits keeping the windows painted: no timer tick may start a second one meanwhile.
-    if (m_ctx.pauseTimers)
-        m_ctx.pauseTimers(true);
+    emit m_ctx.events.pauseTimersRequested(true);
     const std::optional<QByteArray> body = m_ctx.http.get(toQ(versionQueryUrl()));
-    if (m_ctx.pauseTimers)
-        m_ctx.pauseTimers(false);
+    emit m_ctx.events.pauseTimersRequested(false);
     return body && isNewerVersion(body->toStdString());
 }
 

@@ -8,10 +8,10 @@ void Start_Program(AppContext& ctx, const QString& NomeSW, const QString& Parame
                    std::chrono::milliseconds limit) {
     auto handle = ctx.launcher.start(NomeSW, Parameter, tipo);
     if (!handle) return;
-    if (ctx.pauseTimers) ctx.pauseTimers(true);
+    emit ctx.events.pauseTimersRequested(true);
     const bool ended = waitKeepingWindowsPainted(ctx.clock, [&] { return handle->finished(); }, limit);
     if (ended) ctx.clock.sleep(std::chrono::milliseconds(10));
-    if (ctx.pauseTimers) ctx.pauseTimers(false);
+    emit ctx.events.pauseTimersRequested(false);
 }
 
 } // namespace uc::ui

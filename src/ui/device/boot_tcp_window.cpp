@@ -7,7 +7,6 @@
 #include "core/device/ping_run.hpp"
 #include "core/device/update_job.hpp"
 #include "core/device/valid_ip.hpp"
-#include "ui/device/icmp_echo.hpp"
 #include "ui_boot_tcp_window.h"
 
 namespace uc::ui {
@@ -127,12 +126,6 @@ void TFBootTCP::Btn_Ping_Click() {
     m_ui->Btn_Ping->setEnabled(false);
     m_ui->Btn_Next->setEnabled(false);
     setPingResult(1162, QColor(110, 110, 110));
-    IcmpEcho* echo = m_testEcho ? m_testEcho : m_ctx.icmp;
-    if (!echo) {
-        if (!m_ownEcho)
-            m_ownEcho = std::make_unique<SocketIcmpEcho>();
-        echo = m_ownEcho.get();
-    }
     const auto pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
     PingRunSeams seams;
     seams.now = [this] { return m_ctx.clock.now(); };
@@ -140,7 +133,7 @@ void TFBootTCP::Btn_Ping_Click() {
         m_ctx.clock.sleep(d);
         pump();
     };
-    seams.echo = [echo, pump](const Ipv4Octets& to) { return echo->echo(to, pump); };
+    seams.echo = [this, pump](const Ipv4Octets& to) { return m_ctx.icmp.echo(to, pump); };
     seams.stopRequested = [this] { return m_stopPing; };
     const PingResult result = runPing(toStd(address()), seams);
     Esegui_Ping = result == PingResult::Found;

@@ -9,8 +9,6 @@
 
 namespace uc::ui {
 
-class IcmpEcho;
-
 namespace Ui {
 class TFBootTCP;
 }
@@ -24,8 +22,7 @@ public:
     ~TFBootTCP() override;
     void Set_Lang();
 
-    // Tests: another echo client, and a shorter wait for the update tool.
-    void setIcmpEcho(IcmpEcho* echo) { m_testEcho = echo; }
+    // Tests: a shorter wait for the update tool.
     void setToolWaitLimit(std::chrono::milliseconds limit) { m_toolWaitLimit = limit; }
 
     // The four box texts joined with ".", as typed.
@@ -48,8 +45,6 @@ private:
 
     std::unique_ptr<Ui::TFBootTCP> m_ui;
     AppContext& m_ctx;
-    std::unique_ptr<IcmpEcho> m_ownEcho;
-    IcmpEcho* m_testEcho = nullptr;
     std::chrono::milliseconds m_toolWaitLimit = Start_Program_Limit;
     bool Esegui_Ping = false;
     bool m_pinging = false;

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <optional>
 
+#include "core/device/ping_run.hpp"
+
 class QWidget;
 
 // Seams to the world outside the windows. Each window gets them through its constructor, so tests
@@ -58,6 +60,15 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
     virtual std::optional<QByteArray> get(const QString& url) = 0;
+};
+
+// One ICMP echo attempt per call; the ping run of the Ethernet update window uses it.
+class IcmpEcho {
+public:
+    virtual ~IcmpEcho() = default;
+    // Sends one echo request to `to` and waits up to 400 ms for its reply; `pump` runs between the
+    // short waits so the windows keep painting.
+    virtual EchoReply echo(const Ipv4Octets& to, const std::function<void()>& pump) = 0;
 };
 
 class Clock {

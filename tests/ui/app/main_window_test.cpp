@@ -17,6 +17,7 @@
 #include "temp_dir.hpp"
 #include "widgets.hpp"
 #include "ui/app/main_window.hpp"
+#include "ui/app/soft_options_window.hpp"
 #include "ui/app/start_program.hpp"
 #include "ui/platform/qt_services.hpp"
 
@@ -33,6 +34,7 @@ private slots:
     void activeProjectShowsItsName();
     void timerChecksAfterAMinuteThenEveryTwoHours();
     void optionsTimerRule();
+    void waitsPauseTheUpdateTimer();
     void closingWritesTheSettings();
     void closingStillClosesWhenTheSettingsCannotBeWritten();
     void makerLinkOpensTheHomePage();
@@ -144,6 +146,33 @@ void MainWindowTest::optionsTimerRule() {
     QVERIFY(!child<QTimer>(w, "Timer_Update")->isActive());
 }
 
+void MainWindowTest::waitsPauseTheUpdateTimer() {
+    test::TempDir dir;
+    test::writeFile(dir / "Travio.xml", "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                                        "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    auto* timer = child<QTimer>(w, "Timer_Update");
+    QVERIFY(timer->isActive());
+    // The timer's state as each wait begins and ends, after the main window has acted on it.
+    QList<bool> active;
+    QObject::connect(&t.ctx.events, &ui::AppEvents::pauseTimersRequested, &w,
+                     [&](bool) { active << timer->isActive(); });
+
+    t.launcher.runsForever = true;
+    ui::Start_Program(t.ctx, QStringLiteral("tool"), QString(), false, std::chrono::milliseconds(50));
+    QCOMPARE(active, (QList<bool>{false, true}));
+    active.clear();
+    child<ui::TFSoftOptions>(w, "FSoftOptions")->Check_Version();
+    QCOMPARE(active, (QList<bool>{false, true}));
+
+    // A timer that was not running stays stopped after the wait.
+    timer->stop();
+    active.clear();
+    ui::Start_Program(t.ctx, QStringLiteral("tool"), QString(), false, std::chrono::milliseconds(50));
+    QCOMPARE(active, (QList<bool>{false, false}));
+}
+
 void MainWindowTest::closingWritesTheSettings() {
     test::TempDir dir;
     test::TestContext t(dir.path());
@@ -181,7 +210,7 @@ namespace {
 
 // Real processes, real time; short limits keep the tests quick.
 struct RealContext {
-    explicit RealContext(const fs::path& ws) : t(ws), ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock) {}
+    explicit RealContext(const fs::path& ws) : t(ws), ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock, t.icmp) {}
     test::TestContext t;
     ui::ProcessLauncher launcher;
     ui::SteadyClock clock;

@@ -22,25 +22,6 @@ using uc::test::child;
 
 namespace {
 
-// An echo client that answers from a script and takes simulated time on the context's clock.
-class ScriptedEcho final : public uc::ui::IcmpEcho {
-public:
-    explicit ScriptedEcho(uc::test::FakeClock& clock) : m_clock(clock) {}
-    uc::EchoReply echo(const uc::Ipv4Octets& to, const std::function<void()>&) override {
-        hosts.push_back(to);
-        const uc::EchoReply r = answers.empty() ? fallback : answers.front();
-        if (!answers.empty()) answers.pop_front();
-        m_clock.t += r == uc::EchoReply::Data ? 1ms : 400ms;
-        return r;
-    }
-    std::deque<uc::EchoReply> answers;
-    uc::EchoReply fallback = uc::EchoReply::NoData;
-    std::vector<uc::Ipv4Octets> hosts;
-
-private:
-    uc::test::FakeClock& m_clock;
-};
-
 void setAddress(uc::ui::TFBootTCP& w, const QStringList& octets) {
     child<QLineEdit>(w, "E_IP1")->setText(octets[0]);
     child<QLineEdit>(w, "E_IP2")->setText(octets[1]);
@@ -132,11 +113,9 @@ private slots:
             uc::test::TempDir ws;
             uc::test::TestContext t(ws.path());
             t.state.Last_IP_Address.clear();
-            ScriptedEcho echo(t.clock);
-            echo.answers = c.answers;
-            echo.fallback = c.fallback;
+            t.icmp.answers = c.answers;
+            t.icmp.fallback = c.fallback;
             uc::ui::TFBootTCP w(t.ctx);
-            w.setIcmpEcho(&echo);
             w.show();
             setAddress(w, c.octets);
             child<QPushButton>(w, "Btn_Ping")->click();
@@ -167,11 +146,9 @@ private slots:
         fs::permissions(tool, fs::perms::owner_all);
         uc::ui::ProcessLauncher launcher;
         uc::ui::SteadyClock clock;
-        uc::ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock);
-        ScriptedEcho echo(t.clock);
-        echo.fallback = uc::EchoReply::Data;
+        t.icmp.fallback = uc::EchoReply::Data;
+        uc::ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock, t.icmp);
         uc::ui::TFBootTCP w(ctx);
-        w.setIcmpEcho(&echo);
         w.setToolWaitLimit(20s);
         t.state.Last_IP_Address = "127.0.0.1";
         w.show();
@@ -207,10 +184,8 @@ private slots:
         uc::test::TestContext t(ws.path());
         t.activateProject("Plant");
         fs::create_directory(ws / "Ethernet_Update.xml"); // a folder where the job file goes
-        ScriptedEcho echo(t.clock);
-        echo.fallback = uc::EchoReply::Data;
+        t.icmp.fallback = uc::EchoReply::Data;
         uc::ui::TFBootTCP w(t.ctx);
-        w.setIcmpEcho(&echo);
         w.show();
         child<QPushButton>(w, "Btn_Ping")->click();
         child<QPushButton>(w, "Btn_Next")->click();
@@ -224,10 +199,8 @@ private slots:
         uc::test::TempDir ws;
         uc::test::TestContext t(ws.path());
         t.activateProject("Plant");
-        ScriptedEcho echo(t.clock);
-        echo.fallback = uc::EchoReply::Data;
+        t.icmp.fallback = uc::EchoReply::Data;
         uc::ui::TFBootTCP w(t.ctx);
-        w.setIcmpEcho(&echo);
         w.show();
         child<QPushButton>(w, "Btn_Ping")->click();
         child<QPushButton>(w, "Btn_Next")->click();
@@ -251,9 +224,10 @@ private slots:
         uc::test::TempDir ws;
         uc::test::TestContext t(ws.path());
         uc::ui::SteadyClock clock;
-        uc::ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, t.launcher, t.http, clock);
+        uc::ui::SocketIcmpEcho icmp; // the system's ICMP socket
+        uc::ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, t.launcher, t.http, clock, icmp);
         t.state.Last_IP_Address = "127.0.0.1";
-        uc::ui::TFBootTCP w(ctx); // its own echo client: the system's ICMP socket
+        uc::ui::TFBootTCP w(ctx);
         w.show();
         child<QPushButton>(w, "Btn_Ping")->click();
         QCOMPARE(child<QLabel>(w, "LPing")->text(), ctx.str(82));

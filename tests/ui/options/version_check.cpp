@@ -112,7 +112,7 @@ void VersionCheckTest::serverAnswers() {
     ui::QtHttpClient http;
     http.connectTimeout = 2000ms;
     http.readTimeout = 400ms;
-    ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, t.launcher, http, t.clock);
+    ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, t.launcher, http, t.clock, t.icmp);
     ui::TFSoftOptions w(ctx);
     m_server->answer = answer;
     m_server->mode = never ? LocalServer::Mode::Never : LocalServer::Mode::Answer;
@@ -123,7 +123,7 @@ void VersionCheckTest::requestCarriesThePathTheAcceptHeaderAndNoCookies() {
     test::TempDir dir;
     test::TestContext t(dir.path());
     ui::QtHttpClient http;
-    ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, t.launcher, http, t.clock);
+    ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, t.launcher, http, t.clock, t.icmp);
     ui::TFSoftOptions w(ctx);
     m_server->mode = LocalServer::Mode::Answer;
     m_server->answer = ok("VER. 1.200", "Set-Cookie: session=abc\r\n");
