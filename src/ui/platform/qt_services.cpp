@@ -1,20 +1,14 @@
 #include "ui/platform/qt_services.hpp"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
-
-#include <csignal>
-#include <thread>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace uc::ui {
 
@@ -37,68 +31,71 @@ std::optional<QString> QtPrompts::saveFileName(QWidget* parent, const SaveReques
     dialog.setFileMode(QFileDialog::AnyFile);
     // Callers ask their own overwrite question; the dialog must not ask a second time.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     return dialog.selectedFiles().first();
 }
 
-void DesktopBrowser::open(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void DesktopBrowser::open(const QString& url) {
+    QDesktopServices::openUrl(QUrl(url));
+}
 
 namespace {
 
-// A child started with posix_spawn. The program keeps running when the handle goes away.
-class SpawnedProcess final : public Launcher::Handle {
+// A program started by the launcher: finished once its QProcess has ended (or is gone).
+class StartedProcess final : public Launcher::Handle {
 public:
-    explicit SpawnedProcess(pid_t pid) : m_pid(pid) {}
-    ~SpawnedProcess() override {
-        // A program still running when the wait ends goes on; reap it when it ends, so no zombie
-        // stays behind for the rest of the run.
-        if (!finished()) std::thread([pid = m_pid] {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-        }).detach();
-    }
-    bool finished() override {
-        if (m_done) return true;
-        int status = 0;
-        const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
-        if (r == m_pid || r < 0) m_done = true;
-        return m_done;
-    }
+    explicit StartedProcess(QProcess* process) : m_process(process) {}
+    bool finished() override { return !m_process || m_process->state() == QProcess::NotRunning; }
 
 private:
-    pid_t m_pid;
-    bool m_done = false;
+    QPointer<QProcess> m_process;
 };
 
 } // namespace
 
+ProcessLauncher::ProcessLauncher(QObject* owner) : m_owner(owner) {}
+
 std::unique_ptr<Launcher::Handle> ProcessLauncher::start(const QString& program, const QString& arguments,
-                                                          bool /*hidden: no separate window state on X11*/) {
-    const QByteArray path = program.toLocal8Bit();
-    if (::access(path.constData(), X_OK) != 0) return nullptr;
-    QList<QByteArray> args{path};
-    for (const QString& a : QProcess::splitCommand(arguments)) args.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // The program starts in its own folder, where it finds the files beside it.
-    const QByteArray folder = QFileInfo(program).absolutePath().toLocal8Bit();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return nullptr;
-    return std::make_unique<SpawnedProcess>(pid);
+                                                         bool /*hidden: no separate window state on X11*/) {
+    QObject* owner = m_owner ? m_owner.data() : QCoreApplication::instance();
+    auto* process = new QProcess(owner);
+    process->setProgram(program);
+    process->setArguments(QProcess::splitCommand(arguments));
+    // The program starts in its own folder, where it finds the files beside it, and shares our
+    // terminal.
+    process->setWorkingDirectory(QFileInfo(program).absolutePath());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return nullptr;
+    }
+    // A program still running when the wait ends goes on: once it ends it is reaped and its QProcess
+    // goes, so no zombie stays behind for the rest of the run.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    // Destroying a running QProcess would kill the program: when the owner goes first (the
+    // application at exit), a program still running is let go and lives on.
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, process, [process] {
+            if (process->state() != QProcess::NotRunning)
+                process->setParent(nullptr);
+        });
+    return std::make_unique<StartedProcess>(process);
 }
 
 std::chrono::milliseconds SteadyClock::now() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SteadyClock::sleep(std::chrono::milliseconds d) { QThread::msleep(static_cast<unsigned long>(d.count())); }
+void SteadyClock::sleep(std::chrono::milliseconds d) {
+    QThread::msleep(static_cast<unsigned long>(d.count()));
+}
 
 } // namespace uc::ui

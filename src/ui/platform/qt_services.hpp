@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "ui/platform/services.hpp"
 
 // The production seams: Qt's message boxes and file dialog, the desktop's browser, real
@@ -19,9 +21,15 @@ public:
     void open(const QString& url) override;
 };
 
+// Starts programs with QProcess. Each belongs to `owner` (the application object when none is
+// given) until it ends.
 class ProcessLauncher final : public Launcher {
 public:
+    explicit ProcessLauncher(QObject* owner = nullptr);
     std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden) override;
+
+private:
+    QPointer<QObject> m_owner;
 };
 
 class SteadyClock final : public Clock {

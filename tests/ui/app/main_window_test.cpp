@@ -41,6 +41,7 @@ private slots:
     void startProgramReturnsWhenTheProgramEnds();
     void startProgramStopsWaitingAtTheLimitAndTheProgramGoesOn();
     void startProgramIsSilentForAMissingProgram();
+    void aProgramStillRunningOutlivesTheLaunchersOwner();
     void startProgramKeepsPaintingButTakesNoInput();
 };
 
@@ -274,6 +275,21 @@ void MainWindowTest::startProgramIsSilentForAMissingProgram() {
     RealContext r(dir.path());
     ui::Start_Program(r.ctx, QString::fromStdString((dir / "missing.exe").string()), QString(), false);
     QVERIFY(r.t.prompts.shown.isEmpty());
+}
+
+void MainWindowTest::aProgramStillRunningOutlivesTheLaunchersOwner() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    auto owner = std::make_unique<QObject>(); // stands for the application object at exit
+    ui::ProcessLauncher launcher(owner.get());
+    ui::SteadyClock clock;
+    ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock, t.icmp);
+    const fs::path p = script(dir, "slow.sh", "sleep 1; touch finished.txt");
+    ui::Start_Program(ctx, QString::fromStdString(p.string()), QString(), false, std::chrono::milliseconds(100));
+    owner.reset();
+    QVERIFY(!fs::exists(dir / "finished.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir / "finished.txt"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), 0, 10000);
 }
 
 void MainWindowTest::startProgramKeepsPaintingButTakesNoInput() {
