@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "fake_services.hpp"
+#include "progress_window.hpp"
 #include "temp_dir.hpp"
 #include "ui/app/about_dialog.hpp"
 #include "ui/app/main_window.hpp"
@@ -229,6 +230,37 @@ void grabAccessEditor(Grabber& g) {
     g.save(&w, "snmp_access_write");
 }
 
+void grabUpdateTool(Grabber& g) {
+    {
+        ProgressWindow w(QStringLiteral("Update"));
+        g.save(&w, "update_tool_start");
+        boot::Progress p;
+        p.operation = 1;
+        p.operations = 2;
+        p.step = "writing";
+        p.overall = 0.4;
+        w.showProgress(p);
+        for (const char* line :
+             {"Device answers at 127.0.0.1", "Operation 1: firmware, 65536 bytes", "Erasing 0x8000-0x17fff"})
+            w.appendLog(QString::fromLatin1(line));
+        g.save(&w, "update_tool_running");
+        w.showOutcome({true, "Firmware and configuration written and read back."});
+        g.save(&w, "update_tool_done");
+    }
+    {
+        ProgressWindow w(QStringLiteral("Update"));
+        boot::Progress p;
+        p.operation = 2;
+        p.operations = 2;
+        p.step = "reading back";
+        p.overall = 0.9;
+        w.showProgress(p);
+        w.appendLog(QStringLiteral("Read-back differs at 0x68010"));
+        w.showOutcome({false, "The configuration read back differs from the one written (at 0x68010)."});
+        g.save(&w, "update_tool_failed");
+    }
+}
+
 int grabAll(const QString& folder) {
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
@@ -242,6 +274,7 @@ int grabAll(const QString& folder) {
     grabUpdateWindow(g);
     grabCommunication(g);
     grabAccessEditor(g);
+    grabUpdateTool(g);
     std::printf("%d grabs written to %s\n", g.count(), qPrintable(folder));
     return g.failed() ? 1 : 0;
 }
