@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QFrame>
+#include <memory>
 
 class QLabel;
 
 namespace uc::ui {
+
+namespace Ui {
+class TitlePanel;
+}
 
 // The title panel P_Title at the top of every window: the software code in large grey type
 // (L_SW_Code) over the window's subtitle (L_SW_Desc), on a white band with a rule under it. In a
@@ -17,6 +22,7 @@ public:
     static constexpr int Height = 52;
 
     explicit TitlePanel(QWidget* parent = nullptr);
+    ~TitlePanel() override;
 
     void setDescription(const QString& text);
     QString description() const;
@@ -26,8 +32,7 @@ public:
     QSize sizeHint() const override;
 
 private:
-    QLabel* m_code;
-    QLabel* m_description;
+    std::unique_ptr<Ui::TitlePanel> m_ui;
     int m_codePointSize = 16;
 };
 
