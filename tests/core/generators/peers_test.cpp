@@ -93,7 +93,7 @@ TEST(MibPeers, NetSnmpResolvesEveryObjectAndNotification) {
         test::TempDir dir;
         test::writeFile(dir / "gateway.mib", mibBytes(rows));
         const auto oids = expectedOids(rows);
-        std::string command = "MIBDIRS=" + quoted(test::sharedDir() / "mibs") + ":" + quoted(dir.path()) +
+        std::string command = "MIBDIRS=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                               " snmptranslate -m GATEWAY -On";
         for (const auto& [name, oid] : oids)
             command += " GATEWAY::" + name;
@@ -119,7 +119,7 @@ TEST(MibPeers, SmilintFindsNothingToReport) {
         test::TempDir dir;
         test::writeFile(dir / "gateway.mib", mibBytes(rows));
         const ToolRun run =
-            runShell("SMIPATH=" + quoted(test::sharedDir() / "mibs") + ":" + quoted(dir.path()) +
+            runShell("SMIPATH=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                      " smilint -l 3 " + quoted(dir / "gateway.mib") + " 2>&1");
         EXPECT_EQ(run.status, 0) << label;
         EXPECT_EQ(run.output, "") << label;
@@ -134,7 +134,7 @@ TEST(MibPeers, SmilintSeesABrokenModule) {
     MibRows rows;
     rows.read.push_back({"Bad", true, 1});
     test::writeFile(dir / "gateway.mib", mibBytes(rows));
-    const ToolRun run = runShell("SMIPATH=" + quoted(test::sharedDir() / "mibs") + ":" + quoted(dir.path()) +
+    const ToolRun run = runShell("SMIPATH=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                                  " smilint -l 3 " + quoted(dir / "gateway.mib") + " 2>&1");
     EXPECT_NE(run.output, "");
 }
