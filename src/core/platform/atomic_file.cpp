@@ -356,14 +356,11 @@ std::optional<std::string> writeDocument(const fs::path& target, std::string_vie
 
 std::optional<std::string> readFileBytes(const fs::path& path, size_t maxBytes) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return std::nullopt;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
     const auto size = fs::file_size(path, ec);
-    if (ec || size > maxBytes)
-        return std::nullopt;
+    if (ec || size > maxBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     std::string data(static_cast<size_t>(size), '\0');
     in.read(data.data(), static_cast<std::streamsize>(size));
     data.resize(static_cast<size_t>(in.gcount()));
