@@ -215,18 +215,22 @@ TEST(WriteTarget, AFifoIsWrittenWhileItIsRead) {
     ASSERT_EQ(::mkfifo((dir / "out").c_str(), 0666), 0);
     const int reader = openReader(dir / "out");
     ASSERT_GE(reader, 0);
-    std::string received;
-    std::thread drain([&] {
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
-            received.append(buffer, n);
-    });
+    // Another writer keeps the reader waiting for data instead of seeing the end at once.
+    const int other = ::open((dir / "out").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
     // Far more than a pipe holds: the write has to wait for the reader.
     std::string bytes(1 << 20, '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 7 + i / 251);
+    std::string received;
+    std::thread drain([&] {
+        char buffer[4096];
+        for (ssize_t n; received.size() < bytes.size() && (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<size_t>(n));
+    });
     const auto error = uc::writeFileAtomic(dir / "out", bytes);
     drain.join();
+    ::close(other);
     ::close(reader);
     EXPECT_FALSE(error) << *error;
     EXPECT_TRUE(received == bytes);
@@ -238,13 +242,17 @@ TEST(WriteTarget, AReaderThatLeavesGivesAnErrorNotASignal) {
     ASSERT_EQ(::mkfifo((dir / "out").c_str(), 0666), 0);
     const int reader = openReader(dir / "out");
     ASSERT_GE(reader, 0);
+    // Another writer keeps the reader waiting for the first byte instead of seeing the end.
+    const int other = ::open((dir / "out").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
     std::thread leave([&] {
         char one;
-        (void)::read(reader, &one, 1); // the writer is there: go away
+        (void)::read(reader, &one, 1); // the write has begun: go away
         ::close(reader);
     });
     const auto error = uc::writeFileAtomic(dir / "out", std::string(1 << 20, 'x'));
     leave.join();
+    ::close(other);
     EXPECT_TRUE(contains(error, std::strerror(EPIPE))) << error.value_or("written");
     sigset_t pending;
     sigpending(&pending);
