@@ -28,6 +28,8 @@ struct AppState {
     bool Enable_Update = false;
     bool Enable_Jump_Field_Tables = false;
     bool Enable_Double_Click_Auto_Size = false;
+    // Travio.xml could not be read: the next save keeps it as Travio.xml.bad first.
+    bool Settings_Unreadable = false;
 
     // Process-wide lists: the row clipboard of the table editors and the two work lists of the
     // MIB generator.

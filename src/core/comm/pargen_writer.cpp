@@ -30,8 +30,9 @@ std::string parGenXml(const ParGenFields& fields) {
     return out + "\n";
 }
 
-std::optional<std::string> saveParGen(const std::filesystem::path& path, const ParGenFields& fields) {
-    return writeFileAtomic(path, parGenXml(fields));
+std::optional<std::string> saveParGen(const std::filesystem::path& path, const ParGenFields& fields,
+                                      KeepOld keep) {
+    return writeDocument(path, parGenXml(fields), keep);
 }
 
 } // namespace uc

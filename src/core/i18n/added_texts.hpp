@@ -12,8 +12,8 @@ struct AddedText {
 
 inline constexpr AddedText Added_Texts[] = {
     // Start-up and settings: 1104-1109
-    {1104, "The settings file could not be read. The default settings are used, and the file was kept as "
-           "Travio.xml.bad: "},
+    {1104, "The settings file could not be read. The default settings are used; before they are saved, the "
+           "file is kept as Travio.xml.bad: "},
     {1105, "The settings could not be saved: "},
 
     // Projects: 1110-1119

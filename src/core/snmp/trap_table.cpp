@@ -125,8 +125,8 @@ std::string trapTablesToXml(const TrapTable& read, const TrapTable& write) {
 }
 
 std::optional<std::string> saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
-                                          const TrapTable& write) {
-    return writeFileAtomic(path, trapTablesToXml(read, write));
+                                          const TrapTable& write, KeepOld keep) {
+    return writeDocument(path, trapTablesToXml(read, write), keep);
 }
 
 } // namespace uc

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/atomic_file.hpp"
 #include "core/snmp/snmp_trap_document.hpp"
 
 // The SNMP access table as the editor holds it: two tables of 256 rows whose cells are the
@@ -89,8 +90,9 @@ TrapEditorLoad loadTrapTables(const std::filesystem::path& path);
 // The document for the two tables. Each table is written up to its first row whose community name
 // is blank after trimming; every written row carries all its attributes untrimmed.
 std::string trapTablesToXml(const TrapTable& read, const TrapTable& write);
-// Writes the document atomically; the error message, or nothing on success.
+// Writes the document atomically; one that could not be read is first kept as SNMP_Trap.xml.bad
+// when `keep` says so (failing that, it is not replaced). The error message, or nothing on success.
 std::optional<std::string> saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
-                                          const TrapTable& write);
+                                          const TrapTable& write, KeepOld keep = KeepOld::No);
 
 } // namespace uc

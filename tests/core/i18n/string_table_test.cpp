@@ -138,8 +138,8 @@ TEST(BuiltInTexts, HoldTheQuotedEnglishTexts) {
         {1079, "!! [SNMP Write] Descrtiption is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" "
                "and \"0\"..\"9\"). First character must be a letter and must be lowercase"},
         {1103, "File already exists. Do you want to overwrite?"},
-        {1104, "The settings file could not be read. The default settings are used, and the file was kept as "
-               "Travio.xml.bad: "},
+        {1104, "The settings file could not be read. The default settings are used; before they are saved, "
+               "the file is kept as Travio.xml.bad: "},
         {1803, "Error SNMP!! Privacy Password must have at max 15 characters"},
         // Reserved and other families' entries are a single blank.
         {15, " "},

@@ -25,6 +25,7 @@ private slots:
     void okShowsTheFirstFailureAndWritesNothing();
     void okSavesAndCancelDoesNot();
     void malformedDocumentOpensBlankAndIsKeptAsBadOnSave();
+    void malformedDocumentIsNotReplacedWhenItsCopyCannotBeKept();
     void longTablesAreCutAndSaid();
     void enterJumpsOnlyWhenTheOptionIsOn();
     void headerDoubleClickFitsOnlyWhenTheOptionIsOn();
@@ -237,6 +238,37 @@ void SnmpTrapAccessWindowTest::malformedDocumentOpensBlankAndIsKeptAsBadOnSave()
     const TrapEditorLoad saved = loadTrapTables(f.file());
     QVERIFY(!saved.error);
     QCOMPARE(saved.read.cell(1, trap_read::Community_Name), std::string("Harbor"));
+}
+
+void SnmpTrapAccessWindowTest::malformedDocumentIsNotReplacedWhenItsCopyCannotBeKept() {
+    for (const bool link : {false, true}) {
+        Fixture f;
+        test::TempDir outside;
+        const std::string broken = "<SNMP_Trap><SNMP_Trap_Read>";
+        test::writeFile(f.file(), broken);
+        const fs::path bad = fs::path(f.file()) += ".bad";
+        if (link) {
+            test::writeFile(outside / "victim", "outside");
+            fs::create_symlink(outside / "victim", bad);
+        } else {
+            fs::create_directory(bad);
+        }
+        f.w->show();
+        QCOMPARE(f.t.prompts.errors.size(), qsizetype(1)); // the unreadable document
+        f.click("Btn_OK"); // blank tables pass the checks
+        QCOMPARE(f.t.prompts.errors.size(), qsizetype(2));
+        const QString message = f.t.prompts.errors.last();
+        QVERIFY2(message.contains(QStringLiteral("SNMP_Trap.xml.bad")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral(" not replaced")), qPrintable(message));
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(test::readFile(f.file()), broken);
+        if (link) {
+            QVERIFY(fs::is_symlink(bad));
+            QCOMPARE(test::readFile(outside / "victim"), std::string("outside"));
+        } else {
+            QVERIFY(fs::is_empty(bad));
+        }
+    }
 }
 
 void SnmpTrapAccessWindowTest::longTablesAreCutAndSaid() {
