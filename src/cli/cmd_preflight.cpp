@@ -6,6 +6,7 @@
 #include "cli/commands.hpp"
 #include "core/i18n/string_table.hpp"
 #include "core/platform/json.hpp"
+#include "core/platform/text.hpp"
 #include "core/preflight/data_area.hpp"
 #include "core/preflight/lint.hpp"
 
@@ -21,12 +22,21 @@ std::string jsonOrNull(std::string_view text) {
     return text.empty() ? "null" : jsonString(text);
 }
 
+// A document's text on one output line: every control character (C0, DEL, C1) becomes a blank, so
+// that a description or an address holding a line break cannot forge a line.
+std::string oneLine(std::string_view text) {
+    std::string out;
+    for (const char32_t cp : toCodePoints(text))
+        appendUtf8(out, cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ? U' ' : cp);
+    return out;
+}
+
 void printFindings(const std::vector<Finding>& findings, bool json, std::ostream& out) {
     const StringTable strings; // the built-in English texts
     if (!json) {
         for (const Finding& f : findings)
             out << severityName(f.severity()) << " " << f.code() << " " << findingPlace(f) << ": "
-                << findingText(f, strings) << "\n";
+                << oneLine(findingText(f, strings)) << "\n";
         return;
     }
     out << "[";
@@ -58,7 +68,7 @@ void printTableText(const char* name, const TableMap& map, std::ostream& out) {
     for (const MapRow& r : map.rows) {
         out << name << " " << r.row << " " << (r.bits ? rangeName(*r.bits) : "-");
         if (!r.description.empty())
-            out << " " << r.description;
+            out << " " << oneLine(r.description);
         out << "\n";
     }
     for (const MapOverlap& o : map.overlaps)

@@ -115,6 +115,21 @@ TEST(CliMap, OnlyTheMapsErrorsSetTheExitCode) {
     EXPECT_EQ(runCliInProcess({"lint", dir.path().string()}).code, 1);
 }
 
+TEST(CliLint, ALineBreakInADocumentCannotForgeALine) {
+    TempDir dir;
+    writeFile(dir / "ParGen.xml", Par_Gen);
+    writeFile(
+        dir / "SNMP_Trap.xml",
+        "<SNMP_Trap><SNMP_Trap_Read><row Enable='Y' Community_Name='c' Type='Int' On_Change='Y' Position='0' "
+        "Bit='0' NumBits='8' IP_Address='1.2.3&#10;error FAKE x: y' Description='a&#13;&#10;read 9'/>"
+        "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    const CliRun lint = runCliInProcess({"lint", dir.path().string()});
+    EXPECT_EQ(lint.out.find("\nerror FAKE"), std::string::npos) << lint.out;
+    EXPECT_NE(lint.out.find(": 1.2.3 error FAKE x: y\n"), std::string::npos) << lint.out;
+    const CliRun map = runCliInProcess({"map", dir.path().string()});
+    EXPECT_EQ(map.out, "read 1 0.0-0.7 a  read 9\nfree read 1.0-15.7\nfree write 0.0-15.7\n");
+}
+
 // Both JSON outputs read back with Python's json module, field by field.
 TEST(CliPreflightJson, ReadsBackWithAJsonParser) {
     if (std::system("python3 -c 'import json' >/dev/null 2>&1") != 0)
