@@ -70,7 +70,17 @@ std::string settingsDocument(const AppState& state) {
     return xmlToString(doc, true, true);
 }
 
+std::optional<std::string> settingsTextProblem(const AppState& state) {
+    for (const auto& [element, text] : {std::pair{"projectname", &state.Project_Name},
+                                        std::pair{"ipaddress", &state.Last_IP_Address},
+                                        std::pair{"language", &state.Language}})
+        if (const auto problem = xmlTextProblem(*text))
+            return std::string("Travio.xml: the ") + element + " " + *problem;
+    return std::nullopt;
+}
+
 std::optional<std::string> Save_Setting(const AppState& state) {
+    if (auto problem = settingsTextProblem(state)) return problem;
     return writeFileAtomic(state.settingsFile(), settingsDocument(state));
 }
 

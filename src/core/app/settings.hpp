@@ -19,10 +19,15 @@ struct SettingsRead {
 // each value on its own, with the defaults of a missing file.
 SettingsRead readSettings(AppState& state);
 
-// The document Save_Setting writes.
+// The document Save_Setting writes; the state must have passed settingsTextProblem.
 std::string settingsDocument(const AppState& state);
 
-// Save_Setting: writes Travio.xml atomically. Returns the error message on failure.
+// A text of the state the document could not give back unchanged (see xmlTextProblem), naming its
+// element; or nothing.
+std::optional<std::string> settingsTextProblem(const AppState& state);
+
+// Save_Setting: writes Travio.xml atomically. Returns the error message on failure; a text that
+// settingsTextProblem names is refused and nothing is written.
 std::optional<std::string> Save_Setting(const AppState& state);
 
 } // namespace uc

@@ -87,9 +87,14 @@ TrapEditorLoad trapTablesFromDocument(const TrapDocument& doc);
 TrapEditorLoad loadTrapTables(const std::filesystem::path& path);
 
 // The document for the two tables. Each table is written up to its first row whose community name
-// is blank after trimming; every written row carries all its attributes untrimmed.
+// is blank after trimming; every written row carries all its attributes untrimmed. The tables must
+// have passed trapTablesTextProblem.
 std::string trapTablesToXml(const TrapTable& read, const TrapTable& write);
-// Writes the document atomically; the error message, or nothing on success.
+// A cell of a row to be written that the document could not give back unchanged (see
+// xmlTextProblem), named by table, row and attribute; or nothing.
+std::optional<std::string> trapTablesTextProblem(const TrapTable& read, const TrapTable& write);
+// Writes the document atomically; the error message, or nothing on success. A cell that
+// trapTablesTextProblem names is refused and nothing is written.
 std::optional<std::string> saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
                                           const TrapTable& write);
 
