@@ -51,7 +51,7 @@ void initWorkspace(AppState& state, const std::filesystem::path& workspace);
 void Set_Files(AppState& state);
 
 // A remembered or typed project name that could reach outside PROJECTS: empty is allowed here;
-// a path separator, a control character, a leading "." or an absolute path is not.
+// a path separator, a control character (C0, DEL or C1), a leading "." or an absolute path is not.
 bool isSafeProjectName(const std::string& name);
 
 // After the language is loaded: the remembered project becomes active when its folder exists

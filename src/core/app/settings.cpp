@@ -71,7 +71,17 @@ std::string settingsDocument(const AppState& state) {
     return xmlToString(doc, true, true);
 }
 
+std::optional<std::string> settingsTextProblem(const AppState& state) {
+    for (const auto& [element, text] : {std::pair{"projectname", &state.Project_Name},
+                                        std::pair{"ipaddress", &state.Last_IP_Address},
+                                        std::pair{"language", &state.Language}})
+        if (const auto problem = xmlTextProblem(*text))
+            return std::string("Travio.xml: the ") + element + " " + *problem;
+    return std::nullopt;
+}
+
 std::optional<std::string> Save_Setting(AppState& state) {
+    if (auto problem = settingsTextProblem(state)) return problem;
     const KeepOld keep = state.Settings_Unreadable ? KeepOld::AsBad : KeepOld::No;
     auto error = writeDocument(state.settingsFile(), settingsDocument(state), keep);
     if (!error) state.Settings_Unreadable = false;

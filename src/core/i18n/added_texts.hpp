@@ -28,6 +28,10 @@ inline constexpr AddedText Added_Texts[] = {
            "loaded, and only these are saved."},
     {1131, "The editor opens with blank rows. When you save, the unreadable file is first kept as "
            "SNMP_Trap.xml.bad."},
+    {1132, "!! [SNMP Read] Community Name is empty, but rows below it hold data that would not be saved (the "
+           "table ends at the first row without a Community Name). Fill in the Community Name or delete the row"},
+    {1133, "!! [SNMP Write] Community Name is empty, but rows below it hold data that would not be saved (the "
+           "table ends at the first row without a Community Name). Fill in the Community Name or delete the row"},
 
     // Configuration image and Update Device: 1140-1149
     {1140, "The configuration image was written. Please note:"},
@@ -47,6 +51,7 @@ inline constexpr AddedText Added_Texts[] = {
     {1155, "The user part of the file name must not hold a path separator (/ or \\) or a control character"},
     {1156, "The GSDML file was not written: "},
     {1157, "The MIB module was not written: "},
+    {1158, ": the description is a reserved word of the MIB language"},
 
     // Device update: 1160-1169
     {1160, "The update job could not be written: "},

@@ -8,6 +8,7 @@
 #include "core/comm/pargen_fields.hpp"
 #include "core/comm/pargen_keys.hpp"
 #include "core/comm/snmpv3_choices.hpp"
+#include "core/generators/mib_writer.hpp"
 #include "core/platform/ipv4.hpp"
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
@@ -27,36 +28,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-// TODO: replace with the generator's function (core/generators/mib_writer.hpp) when it lands; this
-// local copy only stands in for it so that the rule can be built and tested meanwhile.
-bool isSmiKeyword(std::string_view name) {
-    static constexpr std::string_view Keywords[] = {
-        // SMIv2 keywords
-        "ACCESS", "AGENT-CAPABILITIES", "APPLICATION", "AUGMENTS", "BEGIN", "BITS", "CHOICE", "CONTACT-INFO",
-        "CREATION-REQUIRES", "Counter32", "Counter64", "DEFINITIONS", "DEFVAL", "DESCRIPTION", "DISPLAY-HINT",
-        "END", "ENTERPRISE", "EXPORTS", "EXTENDS", "FROM", "GROUP", "Gauge32", "IDENTIFIER", "IMPLICIT",
-        "IMPLIED", "IMPORTS", "INCLUDES", "INDEX", "INTEGER", "Integer32", "IpAddress", "LAST-UPDATED",
-        "MANDATORY-GROUPS", "MAX", "MAX-ACCESS", "MIN", "MIN-ACCESS", "MODULE", "MODULE-COMPLIANCE",
-        "MODULE-IDENTITY", "NOTIFICATION-GROUP", "NOTIFICATION-TYPE", "NOTIFICATIONS", "OBJECT",
-        "OBJECT-GROUP", "OBJECT-IDENTITY", "OBJECT-TYPE", "OBJECTS", "OCTET", "OF", "ORGANIZATION", "Opaque",
-        "PRODUCT-RELEASE", "REFERENCE", "REVISION", "SEQUENCE", "SIZE", "STATUS", "STRING", "SUPPORTS",
-        "SYNTAX", "TEXTUAL-CONVENTION", "TimeTicks", "TRAP-TYPE", "UNITS", "UNIVERSAL", "Unsigned32",
-        "VARIABLES", "VARIATION", "WRITE-SYNTAX", "Counter", "Gauge", "NetworkAddress",
-        // status and access values
-        "current", "deprecated", "obsolete", "mandatory", "optional", "read-only", "read-write",
-        "read-create", "write-only", "not-accessible", "accessible-for-notify", "not-implemented",
-        // ASN.1 reserved words
-        "ABSENT", "ABSTRACT-SYNTAX", "ALL", "ANY", "BIT", "BOOLEAN", "BY", "CLASS", "COMPONENT", "COMPONENTS",
-        "CONSTRAINED", "DEFAULT", "DEFINED", "EMBEDDED", "ENCODED", "ENUMERATED", "EXCEPT", "EXPLICIT",
-        "EXTERNAL", "FALSE", "GeneralizedTime", "INSTANCE", "INTERSECTION", "MINUS-INFINITY", "NULL",
-        "ObjectDescriptor", "PDV", "PLUS-INFINITY", "PRESENT", "PRIVATE", "REAL", "RELATIVE-OID", "SET",
-        "TAGS", "TRUE", "TYPE-IDENTIFIER", "UNION", "UNIQUE", "UTCTime", "WITH", "UTF8String",
-        "NumericString", "PrintableString", "IA5String", "VisibleString", "GraphicString", "GeneralString",
-        "BMPString", "UniversalString", "TeletexString", "VideotexString"};
-    return std::any_of(std::begin(Keywords), std::end(Keywords),
-                       [name](std::string_view k) { return sameIgnoringCase(name, k); });
 }
 
 using Findings = std::vector<Finding>;
@@ -336,7 +307,7 @@ void checkRow(const AccessRow& row, const RowContext& c, Findings& out) {
         checkTrapDestination(row, c, out);
 
     const std::string description = attrOf(row, "Description");
-    if (isSmiKeyword(description))
+    if (isMibKeyword(description))
         addRow(RuleId::RowSmiKeyword, "Description", description);
 
     if (c.communitiesUsed) {

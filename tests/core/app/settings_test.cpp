@@ -203,6 +203,7 @@ TEST(ActiveProject, OnlyAnExistingSafeFolderIsActivated) {
         {"Plant", true, true},      {"Plant", false, false},   {"", false, false},
         {"../outside", true, false}, {"a/b", true, false},      {".hidden", true, false},
         {"..", false, false},        {"tab\tname", true, false}, {"back\\slash", true, false},
+        {"c1\xc2\x8dname", true, false}, {"caf\xc3\xa9", true, true},
     };
     for (const ProjectCase& c : cases) {
         TempDir dir;

@@ -23,6 +23,7 @@ private slots:
     void pasteChecksAndAsks();
     void copyIsForgottenWhenTheWindowOpensAgain();
     void okShowsTheFirstFailureAndWritesNothing();
+    void okNamesAnInsertedRowLeftWithoutCommunityName();
     void okSavesAndCancelDoesNot();
     void malformedDocumentOpensBlankAndIsKeptAsBadOnSave();
     void malformedDocumentIsNotReplacedWhenItsCopyCannotBeKept();
@@ -193,6 +194,33 @@ void SnmpTrapAccessWindowTest::okShowsTheFirstFailureAndWritesNothing() {
     f.click("Btn_OK");
     QCOMPARE(f.t.prompts.errors.last(), f.t.ctx.str(1080));
     QCOMPARE(test::readFile(f.file()), std::string(Valid_Document));
+}
+
+void SnmpTrapAccessWindowTest::okNamesAnInsertedRowLeftWithoutCommunityName() {
+    Fixture f;
+    test::writeFile(f.file(), Valid_Document);
+    f.w->show();
+    f.showPage(1);
+    f.select(f.writeGrid(), 1);
+    f.click("Btn_InsRow"); // the write table's row 1 is empty, its old row 1 is row 2
+    f.click("Btn_OK");
+    QCOMPARE(f.t.prompts.errors, QStringList{f.t.ctx.str(1060) + QStringLiteral("1") + f.t.ctx.str(1133)});
+    QVERIFY(f.w->isVisible());
+    QCOMPARE(test::readFile(f.file()), std::string(Valid_Document));
+
+    // Named, the row is kept with those below it.
+    f.setCell(f.writeGrid(), 1, 2, "Inserted");
+    f.setCell(f.writeGrid(), 1, 3, "Int");
+    f.setCell(f.writeGrid(), 1, 4, "2");
+    f.setCell(f.writeGrid(), 1, 5, "0");
+    f.setCell(f.writeGrid(), 1, 6, "8");
+    f.click("Btn_OK");
+    QCOMPARE(f.t.prompts.errors.size(), qsizetype(1));
+    QCOMPARE(f.w->result(), int(QDialog::Accepted));
+    const TrapLoad saved = loadSnmpTrap(f.file());
+    QVERIFY(!saved.error);
+    QCOMPARE(saved.doc.write.size(), size_t(2));
+    QCOMPARE(*saved.doc.write[1].find("Community_Name"), std::string("Harbor"));
 }
 
 void SnmpTrapAccessWindowTest::okSavesAndCancelDoesNot() {
