@@ -10,7 +10,7 @@
 #include "core/comm/pargen_writer.hpp"
 
 // Any bytes as ParGen.xml: reading never fails except with a message, and whatever the window
-// shows from it is saved and read back unchanged.
+// shows from it is saved and read back unchanged, or refused as a text XML cannot hold.
 namespace {
 
 std::filesystem::path scratchFile() {
@@ -31,8 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (first.error && first.error->empty())
         __builtin_trap();
     const uc::ParGenFields shown = uc::parGenFieldsFrom(first.doc);
-    if (uc::saveParGen(file, shown))
-        __builtin_trap();
+    if (uc::saveParGen(file, shown)) {
+        // Only a value the document cannot hold is refused (a reader that lets one through is
+        // another target's business).
+        if (!uc::parGenTextProblem(shown))
+            __builtin_trap();
+        return 0;
+    }
     const uc::ParGenLoad second = uc::loadParGen(file);
     if (second.error || !(uc::parGenFieldsFrom(second.doc) == shown))
         __builtin_trap();

@@ -57,10 +57,11 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
     gsdml->add_option("PROJECT_DIR", g->project, "Project folder (holds ParGen.xml)")->required();
     gsdml->add_option("-o,--output", g->folder, "Folder to write the file into")->required();
     gsdml->add_option("--user-part", g->userPart, "User part of the file name");
-    gsdml->add_option("--date", g->date, "Date of the file name as YYYYMMDD (default: today)");
-    gsdml->callback([g, io, &exitCode] {
+    CLI::Option* dateOption =
+        gsdml->add_option("--date", g->date, "Date of the file name as YYYYMMDD (default: today)");
+    gsdml->callback([g, dateOption, io, &exitCode] {
         CalendarDay day = today();
-        if (!g->date.empty()) {
+        if (dateOption->count() > 0) { // an empty --date is no date either
             const auto parsed = parseDate(g->date);
             if (!parsed) {
                 io.err << "--date: " << g->date << " is not a date written as YYYYMMDD\n";
@@ -101,6 +102,12 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
             return;
         }
         const MibWriteResult result = writeMibFile(fs::path(m->project) / "SNMP_Trap.xml", m->file);
+        // As compile does: a table cut at 256 enabled rows is noted.
+        for (const auto& [section, enabled] : {std::pair{"SNMP_Trap_Read", result.readEnabled},
+                                               std::pair{"SNMP_Trap_Write", result.writeEnabled}})
+            if (enabled > Max_Table_Rows)
+                io.err << "warning: SNMP_Trap.xml: " << section << " holds " << enabled
+                       << " enabled rows; only the first " << Max_Table_Rows << " are in the MIB module\n";
         if (result.refusal) {
             io.err << mibRefusalText(*result.refusal, StringTable()) << "\n";
             exitCode = Exit_Failed;

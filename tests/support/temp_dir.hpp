@@ -24,8 +24,8 @@ private:
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 std::string readFile(const std::filesystem::path& path);
 
-// Folder of the shared test data (standard MIBs live in its mibs/ folder).
-std::filesystem::path sharedDir();
+// The standard SMI modules the repo keeps (SNMPv2-SMI, SNMPv2-TC, SNMPv2-CONF, RFC1155-SMI).
+std::filesystem::path smiModulesDir();
 std::filesystem::path testDataDir();
 std::filesystem::path binDir();
 

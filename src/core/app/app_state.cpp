@@ -1,5 +1,7 @@
 #include "core/app/app_state.hpp"
 
+#include "core/platform/text.hpp"
+
 namespace uc {
 
 namespace fs = std::filesystem;
@@ -23,8 +25,7 @@ void Set_Files(AppState& state) {
 bool isSafeProjectName(const std::string& name) {
     if (name.empty()) return true;
     if (name[0] == '.') return false;
-    for (unsigned char c : name)
-        if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
+    if (name.find_first_of("/\\") != std::string::npos || holdsControlCharacter(name)) return false;
     return !fs::path(name).is_absolute();
 }
 

@@ -28,6 +28,8 @@ struct AppState {
     bool Enable_Update = false;
     bool Enable_Jump_Field_Tables = false;
     bool Enable_Double_Click_Auto_Size = false;
+    // Travio.xml could not be read: the next save keeps it as Travio.xml.bad first.
+    bool Settings_Unreadable = false;
 
     // Process-wide lists: the row clipboard of the table editors and the two work lists of the
     // MIB generator.
@@ -49,7 +51,7 @@ void initWorkspace(AppState& state, const std::filesystem::path& workspace);
 void Set_Files(AppState& state);
 
 // A remembered or typed project name that could reach outside PROJECTS: empty is allowed here;
-// a path separator, a control character, a leading "." or an absolute path is not.
+// a path separator, a control character (C0, DEL or C1), a leading "." or an absolute path is not.
 bool isSafeProjectName(const std::string& name);
 
 // After the language is loaded: the remembered project becomes active when its folder exists

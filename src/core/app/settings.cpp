@@ -23,6 +23,7 @@ SettingsRead readSettings(AppState& state) {
     state.Language = Default_Language;
     state.Enable_Internet = state.Enable_Update = false;
     state.Enable_Jump_Field_Tables = state.Enable_Double_Click_Auto_Size = false;
+    state.Settings_Unreadable = false;
 
     pugi::xml_document doc;
     const auto path = state.settingsFile();
@@ -31,8 +32,8 @@ SettingsRead readSettings(AppState& state) {
     if (!load.exists) return result;
     if (!load.ok) {
         result.error = load.error;
-        // Keep the unreadable file before the next save replaces it.
-        keepAsBad(path);
+        // The next save keeps the unreadable file as Travio.xml.bad before it replaces it.
+        state.Settings_Unreadable = true;
         return result;
     }
     const pugi::xml_node root = documentRoot(doc);
@@ -70,8 +71,21 @@ std::string settingsDocument(const AppState& state) {
     return xmlToString(doc, true, true);
 }
 
-std::optional<std::string> Save_Setting(const AppState& state) {
-    return writeFileAtomic(state.settingsFile(), settingsDocument(state));
+std::optional<std::string> settingsTextProblem(const AppState& state) {
+    for (const auto& [element, text] : {std::pair{"projectname", &state.Project_Name},
+                                        std::pair{"ipaddress", &state.Last_IP_Address},
+                                        std::pair{"language", &state.Language}})
+        if (const auto problem = xmlTextProblem(*text))
+            return std::string("Travio.xml: the ") + element + " " + *problem;
+    return std::nullopt;
+}
+
+std::optional<std::string> Save_Setting(AppState& state) {
+    if (auto problem = settingsTextProblem(state)) return problem;
+    const KeepOld keep = state.Settings_Unreadable ? KeepOld::AsBad : KeepOld::No;
+    auto error = writeDocument(state.settingsFile(), settingsDocument(state), keep);
+    if (!error) state.Settings_Unreadable = false;
+    return error;
 }
 
 } // namespace uc

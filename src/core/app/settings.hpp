@@ -11,7 +11,8 @@ namespace uc {
 struct SettingsRead {
     bool existed = false;
     // When the file was not well-formed (or could not be read): the parser's message. The
-    // defaults of a missing file were taken and the file was kept as Travio.xml.bad.
+    // defaults of a missing file were taken; the next save keeps the file as Travio.xml.bad
+    // before it replaces it.
     std::optional<std::string> error;
 };
 
@@ -19,10 +20,16 @@ struct SettingsRead {
 // each value on its own, with the defaults of a missing file.
 SettingsRead readSettings(AppState& state);
 
-// The document Save_Setting writes.
+// The document Save_Setting writes; the state must have passed settingsTextProblem.
 std::string settingsDocument(const AppState& state);
 
-// Save_Setting: writes Travio.xml atomically. Returns the error message on failure.
-std::optional<std::string> Save_Setting(const AppState& state);
+// A text of the state the document could not give back unchanged (see xmlTextProblem), naming its
+// element; or nothing.
+std::optional<std::string> settingsTextProblem(const AppState& state);
+
+// Save_Setting: writes Travio.xml atomically; a text settingsTextProblem names is refused and
+// nothing is written. When it could not be read, it is first kept as Travio.xml.bad; if that fails
+// it is not replaced. Returns the error message on failure.
+std::optional<std::string> Save_Setting(AppState& state);
 
 } // namespace uc

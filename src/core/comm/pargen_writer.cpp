@@ -17,21 +17,22 @@ std::string parGenXml(const ParGenFields& fields) {
         if (!value.empty())
             e.append_child(pugi::node_pcdata).set_value(value.c_str());
     }
-    // A carriage return in a value is written as a reference: raw, a reader would take it for a
-    // line break. Nothing else in the text can hold one.
-    std::string out;
-    for (const char c : xmlToString(doc)) {
-        if (c == '\r')
-            out += "&#13;";
-        else
-            out += c;
-    }
     // One line break ends the file, after the comment.
-    return out + "\n";
+    return xmlToString(doc) + "\n";
 }
 
-std::optional<std::string> saveParGen(const std::filesystem::path& path, const ParGenFields& fields) {
-    return writeFileAtomic(path, parGenXml(fields));
+std::optional<std::string> parGenTextProblem(const ParGenFields& fields) {
+    for (const auto& [key, value] : parGenValues(fields))
+        if (const auto problem = xmlTextProblem(value))
+            return std::string("ParGen.xml: the value of ") + key + " " + *problem;
+    return std::nullopt;
+}
+
+std::optional<std::string> saveParGen(const std::filesystem::path& path, const ParGenFields& fields,
+                                      KeepOld keep) {
+    if (auto problem = parGenTextProblem(fields))
+        return problem;
+    return writeDocument(path, parGenXml(fields), keep);
 }
 
 } // namespace uc

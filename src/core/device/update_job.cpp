@@ -76,7 +76,20 @@ std::string composeUpdateJob(const UpdateJobInput& in) {
     return xmlToString(doc, true, true);
 }
 
+std::optional<std::string> updateJobTextProblem(const UpdateJobInput& in) {
+    const std::pair<const char*, std::string> texts[] = {
+        {"IP_Address_Dev", in.address},
+        {"Ope_FileName", absoluteText(in.Master_Path / Firmware_Image_File)},
+        {"Ope_FileName", absoluteText(in.Project_Path / "bin" / "bank.bin")},
+    };
+    for (const auto& [element, text] : texts)
+        if (const auto problem = xmlTextProblem(text))
+            return std::string(Update_Job_File) + ": the " + element + " " + *problem;
+    return std::nullopt;
+}
+
 std::optional<std::string> Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace) {
+    if (auto problem = updateJobTextProblem(input)) return problem;
     return writeFileAtomic(workspace / Update_Job_File, composeUpdateJob(input));
 }
 

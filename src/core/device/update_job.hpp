@@ -31,8 +31,12 @@ struct UpdateJobInput {
 // operations (firmware first, then configuration). File names are absolute paths.
 std::string composeUpdateJob(const UpdateJobInput& input);
 
+// A text of the job the document could not give back unchanged (see xmlTextProblem): the address
+// or a file name, named with its element; or nothing.
+std::optional<std::string> updateJobTextProblem(const UpdateJobInput& input);
+
 // Writes the job atomically to Ethernet_Update.xml in `workspace`. Returns the error message, or
-// nothing on success.
+// nothing on success; a text updateJobTextProblem names is refused and nothing is written.
 std::optional<std::string> Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace);
 
 } // namespace uc

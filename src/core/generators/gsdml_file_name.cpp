@@ -23,12 +23,7 @@ std::string composeGsdmlFileName(std::string_view userPart, const CalendarDay& d
 }
 
 bool isSafeGsdmlUserPart(std::string_view userPart) {
-    for (const char c : userPart) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F)
-            return false;
-    }
-    return true;
+    return userPart.find_first_of("/\\") == std::string_view::npos && !holdsControlCharacter(userPart);
 }
 
 } // namespace uc

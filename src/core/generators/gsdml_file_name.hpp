@@ -23,7 +23,7 @@ std::string gsdmlNameSuffix(const CalendarDay& date);
 std::string composeGsdmlFileName(std::string_view userPart, const CalendarDay& date);
 
 // A user part that could make the name reach another folder or break it: a path separator
-// ("/" or "\") or a control character. Such a part is refused before anything is written.
+// ("/" or "\") or a control character (C0, DEL or C1). Such a part is refused before anything is written.
 bool isSafeGsdmlUserPart(std::string_view userPart);
 
 } // namespace uc

@@ -22,6 +22,38 @@ constexpr const char* Fixed_Descriptors[] = {
     "bufferoutblk8",
 };
 
+// The reserved words of SMIv2 and of ASN.1, and the value words of SMIv1 and SMIv2 clauses.
+// clang-format off
+constexpr std::string_view Mib_Keywords[] = {
+    // SMIv2 reserved keywords
+    "ABSENT", "ACCESS", "AGENT-CAPABILITIES", "ANY", "APPLICATION", "AUGMENTS", "BEGIN", "BIT", "BITS",
+    "BOOLEAN", "BY", "CHOICE", "COMPONENT", "COMPONENTS", "CONTACT-INFO", "CREATION-REQUIRES", "Counter32",
+    "Counter64", "DEFAULT", "DEFINED", "DEFINITIONS", "DEFVAL", "DESCRIPTION", "DISPLAY-HINT", "END",
+    "ENUMERATED", "ENTERPRISE", "EXPLICIT", "EXPORTS", "EXTERNAL", "FALSE", "FROM", "GROUP", "Gauge32",
+    "IDENTIFIER", "IMPLICIT", "IMPLIED", "IMPORTS", "INCLUDES", "INDEX", "INTEGER", "Integer32", "IpAddress",
+    "LAST-UPDATED", "MANDATORY-GROUPS", "MAX", "MAX-ACCESS", "MIN", "MIN-ACCESS", "MINUS-INFINITY", "MODULE",
+    "MODULE-COMPLIANCE", "MODULE-IDENTITY", "NOTIFICATION-GROUP", "NOTIFICATION-TYPE", "NOTIFICATIONS",
+    "NULL", "OBJECT", "OBJECT-GROUP", "OBJECT-IDENTITY", "OBJECT-TYPE", "OBJECTS", "OCTET", "OF", "OPTIONAL",
+    "ORGANIZATION", "Opaque", "PLUS-INFINITY", "PRESENT", "PRIVATE", "PRODUCT-RELEASE", "REAL", "REFERENCE",
+    "REVISION", "SEQUENCE", "SET", "SIZE", "STATUS", "STRING", "SUPPORTS", "SYNTAX", "TAGS",
+    "TEXTUAL-CONVENTION", "TRAP-TYPE", "TRUE", "TimeTicks", "UNITS", "UNIVERSAL", "Unsigned32", "VARIABLES",
+    "VARIATION", "WITH", "WRITE-SYNTAX",
+    // SMIv1 words
+    "Counter", "Gauge", "NetworkAddress",
+    // ASN.1 reserved words not listed above
+    "ABSTRACT-SYNTAX", "ALL", "AUTOMATIC", "BMPString", "CHARACTER", "CLASS", "CONSTRAINED", "CONTAINING",
+    "DATE", "DATE-TIME", "DURATION", "EMBEDDED", "ENCODED", "ENCODING-CONTROL", "EXCEPT", "EXTENSIBILITY",
+    "GeneralString", "GeneralizedTime", "GraphicString", "IA5String", "INSTANCE", "INSTRUCTIONS",
+    "INTERSECTION", "ISO646String", "NOT-A-NUMBER", "NumericString", "OID-IRI", "ObjectDescriptor",
+    "PATTERN", "PDV", "PrintableString", "RELATIVE-OID", "RELATIVE-OID-IRI", "SETTINGS", "T61String", "TIME",
+    "TIME-OF-DAY", "TYPE-IDENTIFIER", "TeletexString", "UNION", "UNIQUE", "UTCTime", "UTF8String",
+    "UniversalString", "VideotexString", "VisibleString",
+    // Values of the STATUS and ACCESS clauses
+    "current", "deprecated", "obsolete", "mandatory", "optional", "read-only", "read-write", "read-create",
+    "write-only", "not-accessible", "accessible-for-notify", "not-implemented",
+};
+// clang-format on
+
 bool isLower(char c) {
     return c >= 'a' && c <= 'z';
 }
@@ -38,11 +70,22 @@ bool isDescriptor(const std::string& text) {
     return true;
 }
 
+bool isEnabled(const TrapRowAttrs& row) {
+    const std::string* enable = row.find("Enable");
+    return enable && isYes(*enable);
+}
+
+size_t enabledRowCount(const std::vector<TrapRowAttrs>& table) {
+    size_t count = 0;
+    for (const TrapRowAttrs& row : table)
+        count += isEnabled(row) ? 1 : 0;
+    return count;
+}
+
 std::vector<MibRow> enabledRows(const std::vector<TrapRowAttrs>& table) {
     std::vector<MibRow> rows;
     for (size_t i = 0; i < table.size() && rows.size() < Max_Table_Rows; ++i) {
-        const auto enable = table[i].get("Enable");
-        if (!enable || !isYes(*enable))
+        if (!isEnabled(table[i]))
             continue;
         MibRow row;
         row.description = table[i].get("Description").value_or("");
@@ -77,6 +120,13 @@ void putBranch(std::vector<std::string>& lines, const char* name, int number, co
 
 } // namespace
 
+bool isMibKeyword(std::string_view word) {
+    for (const std::string_view keyword : Mib_Keywords)
+        if (keyword == word)
+            return true;
+    return false;
+}
+
 MibRows mibRowsFrom(const TrapDocument& doc) {
     return {enabledRows(doc.read), enabledRows(doc.write)};
 }
@@ -107,6 +157,8 @@ std::optional<MibRefusal> checkMibRows(const MibRows& rows) {
             std::optional<MibRefusalReason> reason;
             if (!isDescriptor(row.description))
                 reason = MibRefusalReason::NotADescriptor;
+            else if (isMibKeyword(row.description))
+                reason = MibRefusalReason::Keyword;
             else if (!seen.insert(row.description).second)
                 reason = MibRefusalReason::Repeated;
             else if (used.count(row.description))
@@ -124,6 +176,7 @@ std::optional<MibRefusal> checkMibRows(const MibRows& rows) {
 std::string mibRefusalText(const MibRefusal& refusal, const StringTable& strings) {
     const int reasonEntry = refusal.reason == MibRefusalReason::NotADescriptor ? 1152
                             : refusal.reason == MibRefusalReason::Repeated     ? 1153
+                            : refusal.reason == MibRefusalReason::Keyword      ? 1158
                                                                                : 1154;
     return strings[refusal.table == MibTable::Read ? 1150 : 1151] + std::to_string(refusal.tableRow) +
            strings[reasonEntry];
@@ -195,6 +248,8 @@ MibWriteResult writeMibFile(const std::filesystem::path& trapFile, const std::fi
         return result;
     }
     const MibRows rows = mibRowsFrom(load.doc);
+    result.readEnabled = enabledRowCount(load.doc.read);
+    result.writeEnabled = enabledRowCount(load.doc.write);
     result.refusal = checkMibRows(rows);
     if (result.refusal)
         return result;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/i18n/string_table.hpp"
@@ -36,6 +37,7 @@ enum class MibRefusalReason {
     NotADescriptor, // not a lowercase letter followed by letters and digits (at most 64)
     Repeated,       // the same description as an earlier enabled row of either table
     AlreadyUsed,    // a descriptor the module defines itself or imports
+    Keyword,        // a reserved word of the MIB language (isMibKeyword)
 };
 
 struct MibRefusal {
@@ -43,6 +45,11 @@ struct MibRefusal {
     size_t tableRow = 0;
     MibRefusalReason reason = MibRefusalReason::NotADescriptor;
 };
+
+// A reserved word of SMIv2 or ASN.1, or a value word the MIB language gives a meaning of its own
+// (`current`, `deprecated`, `obsolete`, `mandatory`, `optional`, `read-only`, ...). Compared with
+// letter case, as MIB parsers do: net-snmp refuses a module that uses `current` as a descriptor.
+bool isMibKeyword(std::string_view word);
 
 // The first enabled row whose description would break the module, read table first.
 std::optional<MibRefusal> checkMibRows(const MibRows& rows);
@@ -59,6 +66,9 @@ std::string mibBytes(const MibRows& rows);
 struct MibWriteResult {
     std::optional<MibRefusal> refusal; // a row that would break the module; nothing written
     std::optional<std::string> error;  // malformed SNMP_Trap.xml or failed write; nothing written
+    // The enabled rows of each table of the document; beyond 256 only the first 256 are in the module.
+    size_t readEnabled = 0;
+    size_t writeEnabled = 0;
     bool ok() const { return !refusal && !error; }
 };
 

@@ -12,8 +12,8 @@ struct AddedText {
 
 inline constexpr AddedText Added_Texts[] = {
     // Start-up and settings: 1104-1109
-    {1104, "The settings file could not be read. The default settings are used, and the file was kept as "
-           "Travio.xml.bad: "},
+    {1104, "The settings file could not be read. The default settings are used; before they are saved, the "
+           "file is kept as Travio.xml.bad: "},
     {1105, "The settings could not be saved: "},
 
     // Projects: 1110-1119
@@ -28,6 +28,10 @@ inline constexpr AddedText Added_Texts[] = {
            "loaded, and only these are saved."},
     {1131, "The editor opens with blank rows. When you save, the unreadable file is first kept as "
            "SNMP_Trap.xml.bad."},
+    {1132, "!! [SNMP Read] Community Name is empty, but rows below it hold data that would not be saved (the "
+           "table ends at the first row without a Community Name). Fill in the Community Name or delete the row"},
+    {1133, "!! [SNMP Write] Community Name is empty, but rows below it hold data that would not be saved (the "
+           "table ends at the first row without a Community Name). Fill in the Community Name or delete the row"},
 
     // Configuration image and Update Device: 1140-1149
     {1140, "The configuration image was written. Please note:"},
@@ -47,6 +51,7 @@ inline constexpr AddedText Added_Texts[] = {
     {1155, "The user part of the file name must not hold a path separator (/ or \\) or a control character"},
     {1156, "The GSDML file was not written: "},
     {1157, "The MIB module was not written: "},
+    {1158, ": the description is a reserved word of the MIB language"},
 
     // Device update: 1160-1169
     {1160, "The update job could not be written: "},
@@ -54,6 +59,49 @@ inline constexpr AddedText Added_Texts[] = {
     {1162, "Checking the connection..."},
 
     // Options and update check: 1170-1179
+
+    // Pre-flight check and data-area map: 1200-1259
+    {1200, "The station name is empty: the IO controller must assign one, and the GSDML file carries "
+           "\"SERIAL\"."},
+    {1201, "The station name may hold only the letters a to z, the digits 0 to 9, \"-\" and \".\"."},
+    {1202, "Each label of the station name (the text between dots) must have 1 to 63 characters."},
+    {1203, "A label of the station name must not start or end with \"-\"."},
+    {1204, "A label of the station name must not hold \"--\" unless it starts with \"xn--\"."},
+    {1205, "The station name must have at most 240 characters."},
+    {1206, "The station name must not have the form of an IP address (n.n.n.n)."},
+    {1207, "The first label of the station name must not be \"port-nnn\" or \"port-nnn-nnnnn\" (n a digit)."},
+    {1208, "The station name has more than 16 characters: the image cuts it, and the converter would not "
+           "answer to the name in the GSDML file."},
+    {1209, " A valid form: "},
+    {1210, "The subnet mask is not a run of ones followed by zeros: "},
+    {1211, "An address of the block 0.x.x.x cannot be a device's address: "},
+    {1212, "A loopback address (127.x.x.x) cannot be a device's address: "},
+    {1213, "A multicast address (224.x.x.x to 239.x.x.x) cannot be a device's address: "},
+    {1214, "A reserved or broadcast address (240.x.x.x and above) cannot be a device's address: "},
+    {1215, "The address is the network address of its subnet (host part all zeros): "},
+    {1216, "The address is the broadcast address of its subnet (host part all ones): "},
+    {1217, "The gateway is outside the subnet of the address and the subnet mask: "},
+    {1218, "The gateway is the side's own address: "},
+    {1220, "No SNMP version is enabled: the agent would answer no request."},
+    {1221, "SNMPv3 is enabled but the user name is empty."},
+    {1222, "The authentication pass phrase has fewer than 8 characters: net-snmp refuses it (RFC 3414)."},
+    {1223, "The privacy pass phrase has fewer than 8 characters: net-snmp refuses it (RFC 3414)."},
+    {1224, "The community name is a well-known default that anyone can guess: "},
+    {1225, "MD5 authentication is weak; SHA is the better choice."},
+    {1226, "DES privacy is weak; AES is the better choice."},
+    {1227, "SNMPv3 runs at \"NoAuth NoPriv\": requests are neither authenticated nor encrypted."},
+    {1228, "ParGen.xml is missing: the image would carry no addresses, no station name and no SNMP version. "
+           "Save the communication settings first."},
+    {1230, "Another write row writes the same bits (the other row: the shared bits): "},
+    {1231, "Another read row reads the same bits (the other row: the shared bits): "},
+    {1232, "The row's bits lie beyond the 1024-byte data array: "},
+    {1233, "The row's bits lie beyond the PROFINET area of its table (read table: the IO controller's output "
+           "data, PROFINET_NB_OUT bytes; write table: its input data, PROFINET_NB_IN bytes): "},
+    {1234, "The integer row is wider than 32 bits, which an SNMP INTEGER cannot carry; its bits: "},
+    {1235, "The row sends traps (On Change or On Timer) to an address no trap can reach (not a valid address, "
+           "0.x.x.x, loopback, multicast, broadcast or the agent's own address): "},
+    {1236, "The trap destination is outside the SNMP side's subnet and no SNMP gateway is used: "},
+    {1237, "The description is an SMI keyword, which breaks the MIB module: "},
 };
 
 } // namespace uc

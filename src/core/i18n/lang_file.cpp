@@ -11,7 +11,11 @@ namespace {
 
 const std::string Pilcrow = "\xC2\xB6";
 
-bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+// One character: a blank or control character of the ASCII range, or a no-break space.
+bool isBlank(std::string_view character) {
+    if (character.size() == 1) return static_cast<unsigned char>(character[0]) <= 32;
+    return character == "\xC2\xA0";
+}
 
 enum class NumberForm { Good, Bad, OutOfRange };
 
@@ -45,10 +49,13 @@ LanguageLine parseLanguageLine(std::string_view line) {
         result.kind = LanguageLine::Kind::NoEquals;
         return result;
     }
-    // The number runs from after "STR" up to, but not including, the character just before "=".
-    result.writtenNumber = eq > 3 ? trimControl(line.substr(3, eq - 3)) : std::string();
-    result.noBlankBeforeEquals = eq > 3 && !isBlankOrControl(line[eq - 1]);
-    const std::string number = eq > 4 ? trimControl(line.substr(3, eq - 4)) : std::string();
+    // The number runs from after "STR" up to, but not including, the character just before "=":
+    // one character, however many bytes it takes.
+    const std::string_view beforeEquals = eq > 3 ? line.substr(3, eq - 3) : std::string_view();
+    const size_t dropped = lastCodePointSize(beforeEquals);
+    result.writtenNumber = trimControl(beforeEquals);
+    result.noBlankBeforeEquals = dropped > 0 && !isBlank(beforeEquals.substr(beforeEquals.size() - dropped));
+    const std::string number = trimControl(beforeEquals.substr(0, beforeEquals.size() - dropped));
     switch (readEntryNumber(number, result.entry)) {
     case NumberForm::Bad:
         result.kind = LanguageLine::Kind::BadNumber;

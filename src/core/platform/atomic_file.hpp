@@ -7,18 +7,38 @@
 
 namespace uc {
 
-// Writes `bytes` to `target` atomically: a temporary file in the same folder is written, flushed
-// and renamed over the target. A failed write leaves any previous file untouched. A target whose
-// permission bits allow no writing is never replaced (rename would replace it even then).
-// Returns the error message for a person, or nothing on success.
+// Writes `bytes` to `target`. Returns the error message for a person, or nothing on success.
+// - A regular file (or none yet) is replaced atomically: a temporary file ".<name>.tmp<8 hex
+//   digits>" in the same folder is written, flushed and renamed over it, so a failed write leaves
+//   the previous file untouched. Temporary files a killed write of the same target left behind
+//   are removed first. A long name is shortened in the temporary name so that it always fits.
+// - Through a link, the regular file it leads to is replaced beside itself; the link stays.
+// - A character device (/dev/null, /dev/stdout) is written directly. A FIFO is opened without
+//   waiting: one that nobody reads from is refused, otherwise it is written while it is read.
+// - A folder, a block device, a socket or a link that leads nowhere is refused, and so is a
+//   target whose permission bits allow no writing (rename would replace it even then).
 std::optional<std::string> writeFileAtomic(const std::filesystem::path& target, std::string_view bytes);
+
+// Saving over a document that could not be read: the file as it is now is first kept beside it
+// as "<name>.bad" (replacing an older copy), then `bytes` are written as by writeFileAtomic. The
+// copy is written atomically too and never through a link: a link, a folder, a read-only file or
+// anything else but a regular file named "<name>.bad" is in the way. When the copy cannot be
+// kept, the document is not replaced and the message says why. A document that is gone by now is
+// simply written.
+std::optional<std::string> writeFileKeepingBad(const std::filesystem::path& target, std::string_view bytes);
+
+// How a save treats the document it replaces.
+enum class KeepOld {
+    No,   // replaced
+    AsBad // it could not be read: kept as "<name>.bad" first (writeFileKeepingBad)
+};
+
+// writeFileAtomic or writeFileKeepingBad, as `keep` says.
+std::optional<std::string> writeDocument(const std::filesystem::path& target, std::string_view bytes,
+                                         KeepOld keep);
 
 // True when the file exists and none of its permission bits allows writing.
 bool isReadOnlyFile(const std::filesystem::path& path);
-
-// Keeps an unreadable document beside itself as "<name>.bad" (replacing an older one) so that
-// saving over it loses nothing. Returns the error message, or nothing on success.
-std::optional<std::string> keepAsBad(const std::filesystem::path& path);
 
 // Reads a whole file; nothing when it cannot be read or is larger than `maxBytes`.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path, size_t maxBytes);

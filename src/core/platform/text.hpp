@@ -15,6 +15,15 @@ std::string fromCodePoints(const std::vector<char32_t>& points);
 void appendUtf8(std::string& out, char32_t cp);
 
 size_t codePointCount(std::string_view utf8);
+// The number of bytes of the text's last code point (as toCodePoints splits it); 0 for "".
+size_t lastCodePointSize(std::string_view utf8);
+
+// The control characters: C0 (below U+0020), DEL and C1 (U+0080 to U+009F).
+bool isControlCharacter(char32_t cp);
+// The text holds a control character; a malformed byte counts as the code point of its value.
+bool holdsControlCharacter(std::string_view utf8);
+// Well-formed UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text);
 // The first `count` code points of the text.
 std::string leftCodePoints(std::string_view utf8, size_t count);
 

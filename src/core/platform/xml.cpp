@@ -1,5 +1,8 @@
 #include "core/platform/xml.hpp"
 
+#include "core/platform/text.hpp"
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -92,13 +95,38 @@ std::optional<std::string> attributeText(const pugi::xml_node& node, const char*
     return std::string(a.value());
 }
 
+std::optional<std::string> xmlTextProblem(std::string_view text) {
+    if (!isValidUtf8(text)) return "is not valid UTF-8, which an XML document cannot hold";
+    for (const char32_t cp : toCodePoints(text)) {
+        if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || cp == 0xFFFE || cp == 0xFFFF) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+            return std::string(cp < 0x20 ? "holds the control character " : "holds ") + code +
+                   ", which an XML document cannot hold";
+        }
+    }
+    return std::nullopt;
+}
+
 std::string xmlToString(const pugi::xml_document& doc, bool declaration, bool indent) {
     std::ostringstream out;
     unsigned flags = pugi::format_raw;
     if (indent) flags = pugi::format_indent;
     if (!declaration) flags |= pugi::format_no_declaration;
+    // pugixml writes tab, line feed and carriage return in attribute values as references itself,
+    // and ends its own lines with a line feed: a carriage return left in the output is element text.
     doc.save(out, "\t", flags, pugi::encoding_utf8);
-    return out.str();
+    const std::string written = out.str();
+    if (written.find('\r') == std::string::npos) return written;
+    std::string escaped;
+    escaped.reserve(written.size() + 16);
+    for (const char c : written) {
+        if (c == '\r')
+            escaped += "&#13;";
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 } // namespace uc

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -32,7 +33,17 @@ std::optional<std::string> childText(const pugi::xml_node& parent, const char* n
 // An attribute's value; missing is distinct from empty.
 std::optional<std::string> attributeText(const pugi::xml_node& node, const char* name);
 
-// Serialises a document without indentation and without a declaration unless asked.
+// Why a text cannot go into an XML document so that its reader takes it back unchanged, or nothing:
+// XML 1.0 holds only well-formed UTF-8 and, of the characters, no control character below U+0020
+// other than tab, line feed and carriage return, and neither U+FFFE nor U+FFFF. Every writer of a
+// document refuses such a text rather than change it. For example "holds the control character
+// U+0001, which an XML document cannot hold".
+std::optional<std::string> xmlTextProblem(std::string_view text);
+
+// Serialises a document without indentation and without a declaration unless asked. Texts must
+// have passed xmlTextProblem. Whatever a reader would change comes out as a character reference:
+// a carriage return in element text as "&#13;" (raw, a reader takes it for a line break), and tab,
+// line feed and carriage return in attribute values, which a reader would turn into blanks.
 std::string xmlToString(const pugi::xml_document& doc, bool declaration = false, bool indent = false);
 
 } // namespace uc

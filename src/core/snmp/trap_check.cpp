@@ -21,10 +21,10 @@ bool inRange(const std::string& text, int32_t low, int32_t high) {
 
 // The entries of one table's rules; 0 where the table has no such rule.
 struct Rules {
-    int community, type, time, position, bit, bitOfString, bitsOfInt, bytesOfString, description, ip;
+    int community, type, time, position, bit, bitOfString, bitsOfInt, bytesOfString, description, ip, rowsBelowEnd;
 };
-constexpr Rules Read_Rules{1076, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1077, 1068};
-constexpr Rules Write_Rules{1078, 1069, 0, 1070, 1071, 1072, 1073, 1074, 1079, 0};
+constexpr Rules Read_Rules{1076, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1077, 1068, Entry_Read_Rows_Below_End};
+constexpr Rules Write_Rules{1078, 1069, 0, 1070, 1071, 1072, 1073, 1074, 1079, 0, Entry_Write_Rows_Below_End};
 
 struct Cells {
     size_t community, type, onTimer, time, position, bit, numBits, description, ip;
@@ -54,11 +54,25 @@ int checkRow(const TrapRow& row, const Rules& rules, const Cells& cells) {
     return 0;
 }
 
+// A row the user can see text in: a cell that is neither a check box nor hidden is not blank.
+bool holdsText(const TrapTable& table, const TrapRow& row) {
+    for (size_t c = 0; c < row.size(); ++c)
+        if (!isTrapCheckBoxCell(table.kind, c) && !isTrapHiddenCell(table.kind, c) && !trimControl(row[c]).empty())
+            return true;
+    return false;
+}
+
 std::optional<TrapCheckFailure> checkTable(const TrapTable& table, const Rules& rules, const Cells& cells,
                                            std::set<std::string>& descriptions, bool& duplicate) {
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const TrapRow& row = table.rows[r];
-        if (trimControl(row[cells.community]).empty()) break;
+        if (trimControl(row[cells.community]).empty()) {
+            // The table ends here when it is saved: rows below that hold text would be lost.
+            for (size_t below = r + 1; below < table.rows.size(); ++below)
+                if (holdsText(table, table.rows[below]))
+                    return TrapCheckFailure{rules.rowsBelowEnd, static_cast<int>(r) + 1};
+            break;
+        }
         if (!isYes(row[0])) continue;
         if (const int entry = checkRow(row, rules, cells))
             return TrapCheckFailure{entry, static_cast<int>(r) + 1};

@@ -34,19 +34,6 @@ bool fillTable(TrapTable& table, const std::vector<TrapRowAttrs>& rows) {
     return rows.size() > Max_Table_Rows;
 }
 
-// XML 1.0 cannot carry the control characters below a blank other than tab, line feed and
-// carriage return; a value holding one would make the whole document unreadable.
-std::string xmlSafe(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (u < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') continue;
-        out += ch;
-    }
-    return out;
-}
-
 void writeSection(pugi::xml_node root, const char* name, const TrapTable& table) {
     pugi::xml_node section = root.append_child(name);
     const auto names = trapAttributeNames(table.kind);
@@ -54,7 +41,7 @@ void writeSection(pugi::xml_node root, const char* name, const TrapTable& table)
         if (trimControl(row[trap_read::Community_Name]).empty()) break;
         pugi::xml_node element = section.append_child("row");
         for (size_t c = 0; c < names.size(); ++c)
-            element.append_attribute(names[c]).set_value(xmlSafe(row[c]).c_str());
+            element.append_attribute(names[c]).set_value(row[c].c_str());
     }
 }
 
@@ -124,9 +111,25 @@ std::string trapTablesToXml(const TrapTable& read, const TrapTable& write) {
     return xmlToString(doc, false, true);
 }
 
+std::optional<std::string> trapTablesTextProblem(const TrapTable& read, const TrapTable& write) {
+    for (const TrapTable* table : {&read, &write}) {
+        const auto names = trapAttributeNames(table->kind);
+        for (size_t r = 0; r < table->rows.size(); ++r) {
+            const TrapRow& row = table->rows[r];
+            if (trimControl(row[trap_read::Community_Name]).empty()) break; // the rows written end here
+            for (size_t c = 0; c < names.size(); ++c)
+                if (const auto problem = xmlTextProblem(row[c]))
+                    return std::string("SNMP_Trap.xml: ") + (table->kind == TrapKind::Read ? "read" : "write") +
+                           " table, row " + std::to_string(r + 1) + ", " + names[c] + " " + *problem;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
-                                          const TrapTable& write) {
-    return writeFileAtomic(path, trapTablesToXml(read, write));
+                                          const TrapTable& write, KeepOld keep) {
+    if (auto problem = trapTablesTextProblem(read, write)) return problem;
+    return writeDocument(path, trapTablesToXml(read, write), keep);
 }
 
 } // namespace uc

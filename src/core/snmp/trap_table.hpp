@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/atomic_file.hpp"
 #include "core/snmp/snmp_trap_document.hpp"
 
 // The SNMP access table as the editor holds it: two tables of 256 rows whose cells are the
@@ -87,10 +88,16 @@ TrapEditorLoad trapTablesFromDocument(const TrapDocument& doc);
 TrapEditorLoad loadTrapTables(const std::filesystem::path& path);
 
 // The document for the two tables. Each table is written up to its first row whose community name
-// is blank after trimming; every written row carries all its attributes untrimmed.
+// is blank after trimming; every written row carries all its attributes untrimmed. The tables must
+// have passed trapTablesTextProblem.
 std::string trapTablesToXml(const TrapTable& read, const TrapTable& write);
-// Writes the document atomically; the error message, or nothing on success.
+// A cell of a row to be written that the document could not give back unchanged (see
+// xmlTextProblem), named by table, row and attribute; or nothing.
+std::optional<std::string> trapTablesTextProblem(const TrapTable& read, const TrapTable& write);
+// Writes the document atomically; a cell that trapTablesTextProblem names is refused and nothing is
+// written. One that could not be read is first kept as SNMP_Trap.xml.bad when `keep` says so
+// (failing that, it is not replaced). The error message, or nothing on success.
 std::optional<std::string> saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
-                                          const TrapTable& write);
+                                          const TrapTable& write, KeepOld keep = KeepOld::No);
 
 } // namespace uc

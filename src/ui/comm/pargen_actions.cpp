@@ -112,14 +112,10 @@ bool TFParGen::Controllo_Dati() {
 
 bool TFParGen::save() {
     const std::filesystem::path path = m_ctx.state.ParGen_File;
-    // The unreadable document that was read stays beside the new one.
-    if (!m_keepBadOnSave.empty() && m_keepBadOnSave == path) {
-        if (const auto error = keepAsBad(path)) {
-            m_ctx.prompts.error(this, m_ctx.str(Msg_Save_Failed) + toQ(*error));
-            return false;
-        }
-    }
-    if (const auto error = saveParGen(path, fields())) {
+    // The unreadable document that was read stays beside the new one; failing that, it is not
+    // replaced.
+    const KeepOld keep = !m_keepBadOnSave.empty() && m_keepBadOnSave == path ? KeepOld::AsBad : KeepOld::No;
+    if (const auto error = saveParGen(path, fields(), keep)) {
         m_ctx.prompts.error(this, m_ctx.str(Msg_Save_Failed) + toQ(*error));
         return false;
     }

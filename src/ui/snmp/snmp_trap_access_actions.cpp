@@ -50,13 +50,9 @@ void TFSNMP_Trap_Access::Btn_OKClick() {
     for (TrapGridView* grid : {ACG_SNMP_Read, ACG_SNMP_Write}) grid->commitOpenEditor();
     if (!Controllo_dati()) return;
     const std::filesystem::path& file = m_ctx.state.SNMP_Trap_File;
-    if (m_documentUnreadable) {
-        if (const auto error = keepAsBad(file)) {
-            m_ctx.prompts.error(this, toQ(*error));
-            return;
-        }
-    }
-    if (const auto error = saveTrapTables(file, m_readModel->table(), m_writeModel->table())) {
+    // The unreadable document is kept as SNMP_Trap.xml.bad first; failing that, it is not replaced.
+    const KeepOld keep = m_documentUnreadable ? KeepOld::AsBad : KeepOld::No;
+    if (const auto error = saveTrapTables(file, m_readModel->table(), m_writeModel->table(), keep)) {
         m_ctx.prompts.error(this, toQ(*error));
         return;
     }

@@ -130,9 +130,54 @@ TEST(Settings, MalformedFileGivesDefaultsAndIsKeptAsBad) {
     EXPECT_NE(report.settingsError->find("Travio.xml"), std::string::npos);
     EXPECT_NE(report.settingsError->find("line 1"), std::string::npos);
     EXPECT_EQ(state.Language, "English");
+    // The save keeps the unreadable file first; a later save leaves that copy alone.
+    ASSERT_FALSE(uc::Save_Setting(state));
     EXPECT_EQ(uc::test::readFile(dir / "Travio.xml.bad"), broken);
     ASSERT_FALSE(uc::Save_Setting(state));
     EXPECT_EQ(uc::test::readFile(dir / "Travio.xml.bad"), broken);
+    EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), uc::settingsDocument(state));
+}
+
+// Something in the way of Travio.xml.bad: the save is refused with the reason, Travio.xml stays
+// as it is and nothing outside the workspace changes. Once it is cleared, the next save works.
+TEST(Settings, UnreadableFileIsNotReplacedWhenItsCopyCannotBeKept) {
+    const std::string broken = "<Conf_Settings><lastlang>";
+    struct Case {
+        const char* name;
+        void (*place)(const fs::path& bad, const fs::path& outside);
+    } const cases[] = {
+        {"folder", [](const fs::path& bad, const fs::path&) { fs::create_directories(bad / "inside"); }},
+        {"link to a file outside the workspace",
+         [](const fs::path& bad, const fs::path& outside) {
+             uc::test::writeFile(outside / "victim", "outside");
+             fs::create_symlink(outside / "victim", bad);
+         }},
+        {"link to nothing",
+         [](const fs::path& bad, const fs::path& outside) { fs::create_symlink(outside / "created", bad); }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir, outside;
+        uc::test::writeFile(dir / "Travio.xml", broken);
+        c.place(dir / "Travio.xml.bad", outside.path());
+        uc::AppState state;
+        uc::StringTable strings;
+        ASSERT_TRUE(uc::startUp(state, strings, dir.path()).settingsError) << c.name;
+        const auto error = uc::Save_Setting(state);
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_NE(error->find("Travio.xml.bad"), std::string::npos) << *error;
+        EXPECT_NE(error->find("not replaced"), std::string::npos) << *error;
+        EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), broken) << c.name;
+        EXPECT_FALSE(fs::exists(outside / "created")) << c.name;
+        if (fs::exists(outside / "victim")) {
+            EXPECT_EQ(uc::test::readFile(outside / "victim"), "outside");
+            EXPECT_TRUE(fs::is_symlink(dir / "Travio.xml.bad"));
+        }
+
+        fs::remove_all(dir / "Travio.xml.bad");
+        ASSERT_FALSE(uc::Save_Setting(state)) << c.name;
+        EXPECT_EQ(uc::test::readFile(dir / "Travio.xml.bad"), broken) << c.name;
+        EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), uc::settingsDocument(state)) << c.name;
+    }
 }
 
 TEST(Settings, ReadOnlySettingsFileIsNotReplaced) {
@@ -158,6 +203,7 @@ TEST(ActiveProject, OnlyAnExistingSafeFolderIsActivated) {
         {"Plant", true, true},      {"Plant", false, false},   {"", false, false},
         {"../outside", true, false}, {"a/b", true, false},      {".hidden", true, false},
         {"..", false, false},        {"tab\tname", true, false}, {"back\\slash", true, false},
+        {"c1\xc2\x8dname", true, false}, {"caf\xc3\xa9", true, true},
     };
     for (const ProjectCase& c : cases) {
         TempDir dir;

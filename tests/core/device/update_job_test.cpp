@@ -176,6 +176,9 @@ TEST(JobCommand, RefusesBadArgumentsAndNames) {
         {{"job", w, "a/b", "--ip", "1.2.3.4"}, 1},
         {{"job", w, "", "--ip", "1.2.3.4"}, 1},
         {{"job", w, ".hidden", "--ip", "1.2.3.4"}, 1},
+        {{"job", w, "tab\tname", "--ip", "1.2.3.4"}, 1},
+        {{"job", w, "c1\xc2\x9fname", "--ip", "1.2.3.4"}, 1},  // U+009F is a control character
+        {{"job", w, "Plant", "--ip", "1.2.3.4\x07"}, 1},        // the job could not hold it
         {{"job", w, "Plant"}, 2},                                // the address is required
         {{"job", w}, 2},
         {{"job", (ws / "file").string(), "Plant", "--ip", "1.2.3.4"}, 1}, // the workspace is a file

@@ -35,9 +35,9 @@ TEST(GsdmlFileName, JoinsPrefixUserPartAndDatedSuffix) {
 }
 
 TEST(GsdmlFileName, RefusesPartsThatLeadOutOfTheFolder) {
-    for (const char* bad : {"../x", "a/b", "a\\b", "a\tb", "a\nb", "\x7f"})
+    for (const char* bad : {"../x", "a/b", "a\\b", "a\tb", "a\nb", "\x7f", "a\xc2\x80", "csi\xc2\x9b", "\xc2\x85"})
         EXPECT_FALSE(isSafeGsdmlUserPart(bad)) << bad;
-    for (const char* good : {"", "abc", " line 2", "caf\xc3\xa9", "v1.0_(test)"})
+    for (const char* good : {"", "abc", " line 2", "caf\xc3\xa9", "v1.0_(test)", "\xc2\xa0nbsp", "\xc2\xa9"})
         EXPECT_TRUE(isSafeGsdmlUserPart(good)) << good;
 }
 
@@ -165,6 +165,8 @@ TEST(GsdmlCommand, RefusesBadInputAndWritesNothing) {
         {{"gsdml", (dir / "proj").string(), "-o", (dir / "no" / "folder").string()}, 1},
         {{"gsdml", (dir / "proj").string(), "-o", out, "--date", "20240230"}, 2},
         {{"gsdml", (dir / "proj").string(), "-o", out, "--date", "2024-01-31"}, 2},
+        {{"gsdml", (dir / "proj").string(), "-o", out, "--date", ""}, 2},
+        {{"gsdml", (dir / "proj").string(), "-o", out, "--user-part", "x\xc2\x85"}, 1},
         {{"gsdml", (dir / "proj").string()}, 2},
     };
     for (const Case& c : cases) {

@@ -149,6 +149,19 @@ TEST(MibRowCheck, RefusesDescriptionsThatBreakTheModule) {
          MibRefusal{MibTable::Write, 1, MibRefusalReason::AlreadyUsed}},
         {"", readRow("Y", "Int", "") + readRow("Y", "Int", "bufferoutval1"),
          MibRefusal{MibTable::Write, 2, MibRefusalReason::AlreadyUsed}},
+        // Words of the MIB language: net-snmp cannot load a module that uses them as names.
+        {readRow("Y", "Int", "current"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::Keyword}},
+        {readRow("Y", "Int", "x") + readRow("Y", "String", "deprecated"), "",
+         MibRefusal{MibTable::Read, 2, MibRefusalReason::Keyword}},
+        {"", readRow("Y", "Int", "obsolete"), MibRefusal{MibTable::Write, 1, MibRefusalReason::Keyword}},
+        {"", readRow("Y", "Int", "mandatory"), MibRefusal{MibTable::Write, 1, MibRefusalReason::Keyword}},
+        {readRow("Y", "Int", "optional"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::Keyword}},
+        {readRow("Y", "Int", "current"), readRow("Y", "Int", "current"),
+         MibRefusal{MibTable::Read, 1, MibRefusalReason::Keyword}},
+        {readRow("N", "Int", "current"), "", std::nullopt},
+        // Keywords are written in capitals; the same word in small letters is a name like any other.
+        {readRow("Y", "Int", "integer") + readRow("Y", "Int", "sequence"), readRow("Y", "Int", "currentValue"),
+         std::nullopt},
     };
     for (const Case& c : cases) {
         const auto got = checkMibRows(rowsOf(trapDocument(c.read, c.write)));
@@ -160,6 +173,15 @@ TEST(MibRowCheck, RefusesDescriptionsThatBreakTheModule) {
         EXPECT_EQ(got->tableRow, c.expected->tableRow) << label;
         EXPECT_EQ(got->reason, c.expected->reason) << label;
     }
+}
+
+TEST(MibRowCheck, KeywordsAreTheWordsOfTheLanguageWithTheirLetterCase) {
+    for (const char* word : {"current", "deprecated", "obsolete", "mandatory", "optional", "read-only",
+                             "accessible-for-notify", "OBJECT-TYPE", "INTEGER", "Integer32", "IpAddress", "BEGIN",
+                             "END", "MAX-ACCESS", "SEQUENCE", "TRUE", "UTF8String", "IMPLIED"})
+        EXPECT_TRUE(isMibKeyword(word)) << word;
+    for (const char* word : {"", "Current", "CURRENT", "integer", "object", "temp1", "currentvalue", "end"})
+        EXPECT_FALSE(isMibKeyword(word)) << word;
 }
 
 TEST(MibRowCheck, MessageNamesTableAndRow) {
@@ -198,10 +220,34 @@ TEST(MibCommand, WritesTheModuleAndPrintsItsPath) {
     EXPECT_EQ(test::readFile(target), test::readFile(test::testDataDir() / "mib_rows" / "expected.mib"));
 }
 
+TEST(MibCommand, WarnsWhenATableIsCutAt256EnabledRows) {
+    test::TempDir dir;
+    std::string rows;
+    for (int i = 1; i <= 300; ++i)
+        rows += readRow(i == 2 ? "N" : "Y", "Int", "");
+    test::writeFile(dir / "SNMP_Trap.xml", trapDocument(rows, readRow("Y", "Int", "")));
+    const CliRun r = runCli({"mib", dir.path().string(), "-o", (dir / "gateway.mib").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "warning: SNMP_Trap.xml: SNMP_Trap_Read holds 299 enabled rows; only the first 256 are in "
+                     "the MIB module\n");
+    EXPECT_EQ(splitLines(test::readFile(dir / "gateway.mib")).size(), 56u + 256 + 256 + 1);
+
+    // 256 enabled rows are all kept: no warning.
+    rows.clear();
+    for (int i = 1; i <= 257; ++i)
+        rows += readRow(i == 2 ? "N" : "Y", "Int", "");
+    test::writeFile(dir / "SNMP_Trap.xml", trapDocument(rows, ""));
+    const CliRun whole = runCli({"mib", dir.path().string(), "-o", (dir / "gateway.mib").string()});
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    EXPECT_EQ(whole.err, "");
+}
+
 TEST(MibCommand, FailsWithoutWriting) {
     test::TempDir dir;
     fs::create_directories(dir / "refused");
     test::writeFile(dir / "refused" / "SNMP_Trap.xml", trapDocument("", readRow("Y", "Int", "Bad")));
+    fs::create_directories(dir / "keyword");
+    test::writeFile(dir / "keyword" / "SNMP_Trap.xml", trapDocument(readRow("Y", "Int", "current"), ""));
     fs::create_directories(dir / "malformed");
     test::writeFile(dir / "malformed" / "SNMP_Trap.xml", "<SNMP_Trap/>");
     fs::create_directories(dir / "empty");
@@ -212,6 +258,8 @@ TEST(MibCommand, FailsWithoutWriting) {
     } const cases[] = {
         {{"mib", (dir / "missing").string(), "-o", target}, "missing"},
         {{"mib", (dir / "refused").string(), "-o", target}, "write table, row 1"},
+        {{"mib", (dir / "keyword").string(), "-o", target},
+         "read table, row 1: the description is a reserved word of the MIB language"},
         {{"mib", (dir / "malformed").string(), "-o", target}, "SNMP_Trap.xml"},
         {{"mib", (dir / "empty").string(), "-o", (dir / "no" / "out.mib").string()}, "out.mib"},
     };

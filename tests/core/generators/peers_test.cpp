@@ -93,7 +93,7 @@ TEST(MibPeers, NetSnmpResolvesEveryObjectAndNotification) {
         test::TempDir dir;
         test::writeFile(dir / "gateway.mib", mibBytes(rows));
         const auto oids = expectedOids(rows);
-        std::string command = "MIBDIRS=" + quoted(test::sharedDir() / "mibs") + ":" + quoted(dir.path()) +
+        std::string command = "MIBDIRS=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                               " snmptranslate -m GATEWAY -On";
         for (const auto& [name, oid] : oids)
             command += " GATEWAY::" + name;
@@ -112,6 +112,26 @@ TEST(MibPeers, NetSnmpResolvesEveryObjectAndNotification) {
     }
 }
 
+// The words the row check refuses are those net-snmp cannot load as a name; words it lets through
+// load. Each row's description is a candidate; a module of one row is loaded for each.
+TEST(MibPeers, NetSnmpRefusesExactlyTheKeywordsTheCheckRefuses) {
+    if (!haveTool("snmptranslate"))
+        GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
+    for (const char* word : {"current", "deprecated", "obsolete", "mandatory", "optional", "integer", "sequence",
+                             "size", "object", "syntax", "status", "description", "begin", "end", "from", "of"}) {
+        MibRows rows;
+        rows.read.push_back({word, true, 1});
+        const bool refused = checkMibRows(rows).has_value();
+        EXPECT_EQ(refused, isMibKeyword(word)) << word;
+        test::TempDir dir;
+        test::writeFile(dir / "gateway.mib", mibBytes(rows));
+        const ToolRun run = runShell("MIBDIRS=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
+                                     " snmptranslate -m GATEWAY -On GATEWAY::" + word + " 2>&1");
+        const bool loads = run.status == 0 && run.output == ".1.3.6.1.4.1.32473.1.1.1.4.9.1\n";
+        EXPECT_EQ(loads, !refused) << word << "\n" << run.output;
+    }
+}
+
 TEST(MibPeers, SmilintFindsNothingToReport) {
     if (!haveTool("smilint"))
         GTEST_SKIP() << "smilint (package smitools) is not installed";
@@ -119,7 +139,7 @@ TEST(MibPeers, SmilintFindsNothingToReport) {
         test::TempDir dir;
         test::writeFile(dir / "gateway.mib", mibBytes(rows));
         const ToolRun run =
-            runShell("SMIPATH=" + quoted(test::sharedDir() / "mibs") + ":" + quoted(dir.path()) +
+            runShell("SMIPATH=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                      " smilint -l 3 " + quoted(dir / "gateway.mib") + " 2>&1");
         EXPECT_EQ(run.status, 0) << label;
         EXPECT_EQ(run.output, "") << label;
@@ -134,7 +154,7 @@ TEST(MibPeers, SmilintSeesABrokenModule) {
     MibRows rows;
     rows.read.push_back({"Bad", true, 1});
     test::writeFile(dir / "gateway.mib", mibBytes(rows));
-    const ToolRun run = runShell("SMIPATH=" + quoted(test::sharedDir() / "mibs") + ":" + quoted(dir.path()) +
+    const ToolRun run = runShell("SMIPATH=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                                  " smilint -l 3 " + quoted(dir / "gateway.mib") + " 2>&1");
     EXPECT_NE(run.output, "");
 }

@@ -28,6 +28,10 @@ const LineCase lineCases[] = {
     {"... and leaves the meant entry alone", "STR 13= Opzioni", 13, "Options"},
     {"one-digit number without blank is ignored", "STR 1= Passo", 1, "Step 1"},
     {"tab before = counts like a blank", "STR 13\t= Opzioni", 13, "Opzioni"},
+    // The character before "=" is dropped whole, however many bytes it takes.
+    {"no-break space before =", "STR 13\xC2\xA0= Opzioni", 13, "Opzioni"},
+    {"euro sign before = is dropped", "STR 13\xE2\x82\xAC= Opzioni", 13, "Opzioni"},
+    {"emoji before = is dropped", "STR 13\xF0\x9F\x98\x80= Opzioni", 13, "Opzioni"},
     {"several blanks around the number", "STR    13    = Opzioni", 13, "Opzioni"},
     {"leading zeros", "STR 0013 = Opzioni", 13, "Opzioni"},
     {"1899 is the last entry", "STR 1899 = last", 1899, "last"},
@@ -98,6 +102,11 @@ TEST(LanguageFileEncoding, ByteOrderMarksAndWindows1252) {
         {"UTF-16 pilcrows", utf16(u"STR 13 = \u00B6 a \u00B6", false), " a "},
         {"malformed UTF-8 after a BOM reads byte by byte", "\xEF\xBB\xBFSTR 13 = a\xFF" "b", "a\xC3\xBF" "b"},
         {"lone UTF-16 surrogate", utf16(u"STR 13 = a", false) + std::string("\x00\xD8", 2), "a\xEF\xBF\xBD"},
+        {"UTF-8 no-break space before =", "\xEF\xBB\xBFSTR 13\xC2\xA0= x", "x"},
+        {"UTF-16 LE no-break space before =", utf16(u"STR 13\u00A0= x", false), "x"},
+        {"UTF-16 BE no-break space before =", utf16(u"STR 13\u00A0= x", true), "x"},
+        {"Windows-1252 no-break space before =", "STR 13\xA0= x", "x"},
+        {"Windows-1252 euro sign before =", "STR 13\x80= x", "x"},
     };
     for (const EncodingCase& c : cases) {
         StringTable t;
@@ -138,8 +147,8 @@ TEST(BuiltInTexts, HoldTheQuotedEnglishTexts) {
         {1079, "!! [SNMP Write] Descrtiption is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" "
                "and \"0\"..\"9\"). First character must be a letter and must be lowercase"},
         {1103, "File already exists. Do you want to overwrite?"},
-        {1104, "The settings file could not be read. The default settings are used, and the file was kept as "
-               "Travio.xml.bad: "},
+        {1104, "The settings file could not be read. The default settings are used; before they are saved, "
+               "the file is kept as Travio.xml.bad: "},
         {1803, "Error SNMP!! Privacy Password must have at max 15 characters"},
         // Reserved and other families' entries are a single blank.
         {15, " "},

@@ -97,6 +97,19 @@ TEST(StringsCommand, LintReportsDoubtfulLinesWithTheirNumbers) {
     EXPECT_NE(r.out.find("STR 17 =" + P + "Nuova 2" + P), std::string::npos);
 }
 
+TEST(StringsCommand, LintDropsOneCharacterBeforeEquals) {
+    uc::test::TempDir dir;
+    uc::test::writeFile(dir / "it.lng", "\xEF\xBB\xBF"
+                                         "STR 12\xC2\xA0= Info\r\n"       // a no-break space is a blank
+                                         "STR 13\xE2\x82\xAC= Opzioni\r\n"); // a euro sign is not
+    const CliRun r = strings({(dir / "it.lng").string(), "--lint"});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, (dir / "it.lng").string() +
+                         ":2: has no blank before \"=\": it sets entry 13, not \"13\xE2\x82\xAC\"\n");
+    EXPECT_NE(r.out.find("STR 12 =" + P + "Info" + P), std::string::npos);
+    EXPECT_NE(r.out.find("STR 13 =" + P + "Opzioni" + P), std::string::npos);
+}
+
 TEST(StringsCommand, RefusesAFileItCannotRead) {
     uc::test::TempDir dir;
     std::string big(uc::Max_Language_File_Bytes + 1, ' ');

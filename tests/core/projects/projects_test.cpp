@@ -74,6 +74,9 @@ TEST(NewProject, RefusedNamesCreateNothingAnywhere) {
         {"tab\there", 43},
         {std::string("nul\0x", 5), 43},
         {"del\x7f", 43},
+        {"c1 next line \xc2\x85", 43},   // U+0085: C1 control characters count as control characters
+        {"\xc2\x80" "first of C1", 43}, // U+0080
+        {"last of C1 \xc2\x9f", 43},     // U+009F
         {"bad\xff utf8", 43},
         {"a", 44},
         {"file.txt", 43},                 // a file of that name is in the way

@@ -35,6 +35,29 @@ TEST(CliCheck, PrintsTheFirstTableFailureAsTheEditorShowsIt) {
     EXPECT_EQ(r.out, "Error row 3!! [SNMP Read] Type must be selected\n");
 }
 
+// A row without a community name (as Insert Row leaves one) ends the table when it is saved; the
+// rows below would be lost, so check names it as the editor's OK does.
+TEST(CliCheck, NamesARowWithoutCommunityNameThatHasRowsBelow) {
+    uc::test::TempDir dir;
+    uc::test::writeFile(dir / "SNMP_Trap.xml",
+                        std::string(Trap_Head) + Good_Row +
+                            "<row Enable='' Community_Name=' '/>"
+                            "<row Community_Name='Tangelo' Type='Int' Position='1' Bit='0' NumBits='8' "
+                            "IP_Address='10.0.0.1' Description='b'/>"
+                            "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    const CheckRun r = check(dir.path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "Error row 2" + uc::StringTable()[1132] + "\n");
+    EXPECT_EQ(r.out.rfind("Error row 2!! [SNMP Read] Community Name is empty, but rows below it hold data", 0), 0u)
+        << r.out;
+
+    // Blank rows below the end are no data.
+    uc::test::writeFile(dir / "SNMP_Trap.xml", std::string(Trap_Head) + Good_Row +
+                                                   "<row Community_Name=''/><row Enable='Y'/>"
+                                                   "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    EXPECT_EQ(check(dir.path()).code, 0);
+}
+
 TEST(CliCheck, DuplicateDescriptionsAcrossTables) {
     uc::test::TempDir dir;
     uc::test::writeFile(dir / "SNMP_Trap.xml",

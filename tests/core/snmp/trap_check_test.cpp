@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/snmp/trap_check.hpp"
+#include "core/snmp/trap_rows.hpp"
 
 namespace {
 
@@ -85,12 +86,55 @@ const CheckCase Check_Cases[] = {
          t.read.rows[2] = {"", "x y", "", "", "", "", "", "", "", "", "", "", "", ""};
      },
      0, 0},
-    {"rows after a blank community name are not checked",
+    // A row without a community name ends the table when it is saved: rows below it that hold text
+    // would be dropped, so the row is named; an all-blank one is simply the end.
+    {"text below a blank community name names the blank row",
      [](Tables& t) {
          t.read.rows[1][rd::Community_Name] = "  ";
          t.read.rows[2] = {"Y", "Harbor", "", "", "", "", "", "", "", "", "Bad", "", "", ""};
      },
+     1132, 2},
+    {"an inserted row above the table names row 1",
+     [](Tables& t) {
+         uc::insertTrapRow(t.read, 1);
+     },
+     1132, 1},
+    {"text far below counts: the mnemonic of row 256",
+     [](Tables& t) { t.read.rows[255][rd::Mnemonic] = "m"; }, 1132, 2},
+    {"write table: text below a blank community name",
+     [](Tables& t) { t.write.rows[2][wr::Description] = "lost"; }, 1133, 2},
+    {"ticked check boxes below are no text",
+     [](Tables& t) {
+         t.read.rows[5] = {"Y", "", "", "Y", "Y", "Y", "", "", "", "", "", "", "", ""};
+         t.write.rows[7][wr::Enable] = "N";
+     },
      0, 0},
+    {"hidden cells below are no text",
+     [](Tables& t) {
+         t.read.rows[3][rd::Conversion] = "None";
+         t.write.rows[3][wr::Conversion] = "Float";
+     },
+     0, 0},
+    {"blanks and control characters below are no text",
+     [](Tables& t) {
+         t.read.rows[3][rd::Description] = " \t ";
+         t.read.rows[4][rd::Mnemonic] = "\r\n";
+     },
+     0, 0},
+    {"the blank row's own text does not count",
+     [](Tables& t) { t.read.rows[1][rd::Description] = "alone"; }, 0, 0},
+    {"rows above the blank row are checked first",
+     [](Tables& t) {
+         t.read.cell(1, rd::Type) = "";
+         t.read.rows[2][rd::Mnemonic] = "m";
+     },
+     1061, 1},
+    {"the read table's end comes before the write table's rules",
+     [](Tables& t) {
+         t.read.rows[2][rd::Mnemonic] = "m";
+         t.write.cell(1, wr::Type) = "";
+     },
+     1132, 2},
     // Write table.
     {"write community with a blank", [](Tables& t) { t.write.cell(1, wr::Community_Name) = "a b"; }, 1078, 1},
     {"write type empty", [](Tables& t) { t.write.cell(1, wr::Type) = ""; }, 1069, 1},

@@ -165,15 +165,23 @@ TEST(TrapTableDocument, TakesTheFirst256RowsOfALongerSection) {
     EXPECT_EQ(load.read.rows[255][rd::Community_Name], "c256");
 }
 
-TEST(TrapTableDocument, ControlCharactersThatXmlCannotCarryAreDroppedOnSave) {
+TEST(TrapTableDocument, ControlCharactersThatXmlCannotCarryAreRefusedOnSave) {
     uc::test::TempDir dir;
+    uc::test::writeFile(dir / "SNMP_Trap.xml", "before");
     TrapTable read = uc::blankTrapTable(TrapKind::Read);
     read.rows[0] = readRow("Harbor", "a");
     read.rows[0][rd::Mnemonic] = std::string("x\x01y\x1Fz\r\n", 8);
+    const auto error = uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "SNMP_Trap.xml: read table, row 1, Mnemonic holds the control character U+0001, which an XML "
+                      "document cannot hold");
+    EXPECT_EQ(uc::test::readFile(dir / "SNMP_Trap.xml"), "before");
+
+    read.rows[0][rd::Mnemonic] = "xyz\r\n\t";
     ASSERT_FALSE(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write)));
     const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
     ASSERT_FALSE(load.error);
-    EXPECT_EQ(load.read.rows[0][rd::Mnemonic], "xyz\r\n");
+    EXPECT_EQ(load.read.rows[0][rd::Mnemonic], "xyz\r\n\t");
 }
 
 } // namespace

@@ -37,6 +37,7 @@ private slots:
     void waitsPauseTheUpdateTimer();
     void closingWritesTheSettings();
     void closingStillClosesWhenTheSettingsCannotBeWritten();
+    void closingLeavesAnUnreadableSettingsFileWhoseCopyCannotBeKept();
     void makerLinkOpensTheHomePage();
     void startProgramReturnsWhenTheProgramEnds();
     void startProgramStopsWaitingAtTheLimitAndTheProgramGoesOn();
@@ -195,6 +196,23 @@ void MainWindowTest::closingStillClosesWhenTheSettingsCannotBeWritten() {
     QVERIFY(!w.isVisible());
     QCOMPARE(t.prompts.errors.size(), 1);
     QVERIFY(t.prompts.errors.first().contains(QStringLiteral("Travio.xml")));
+}
+
+void MainWindowTest::closingLeavesAnUnreadableSettingsFileWhoseCopyCannotBeKept() {
+    test::TempDir dir;
+    const std::string broken = "<Conf_Settings><lastlang>";
+    test::writeFile(dir / "Travio.xml", broken);
+    fs::create_directory(dir / "Travio.xml.bad"); // a folder in the way of the copy
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    w.show();
+    QVERIFY(w.close());
+    QCOMPARE(t.prompts.errors.size(), 1);
+    const QString message = t.prompts.errors.first();
+    QVERIFY2(message.startsWith(t.ctx.str(1105)), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Travio.xml.bad")), qPrintable(message));
+    QCOMPARE(test::readFile(dir / "Travio.xml"), broken);
+    QVERIFY(fs::is_empty(dir / "Travio.xml.bad"));
 }
 
 void MainWindowTest::makerLinkOpensTheHomePage() {

@@ -382,6 +382,48 @@ private slots:
         QCOMPARE(test::readFile(parGen()), parGenXml(parGenFallbackFields()));
     }
 
+    void unreadableDocumentIsNotReplacedWhenItsCopyCannotBeKept_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("folder in the way") << false;
+        QTest::newRow("link in the way") << true;
+    }
+    void unreadableDocumentIsNotReplacedWhenItsCopyCannotBeKept() {
+        QFETCH(bool, link);
+        test::TempDir outside;
+        const std::string broken = "<Par_Gen><PROFINET_IP4>42";
+        writeDocument(broken);
+        fs::path bad = parGen();
+        bad += ".bad";
+        if (link) {
+            test::writeFile(outside / "victim", "outside");
+            fs::create_symlink(outside / "victim", bad);
+        } else {
+            fs::create_directory(bad);
+        }
+        showWindow();
+        QCOMPARE(m_tc->prompts.errors.size(), 1); // the unreadable document
+        QTest::mouseClick(get<QPushButton>("Btn_OK"), Qt::LeftButton);
+        QCOMPARE(m_tc->prompts.errors.size(), 2);
+        const QString message = m_tc->prompts.errors.last();
+        QVERIFY2(message.startsWith(QStringLiteral("E1120")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("ParGen.xml.bad")), qPrintable(message));
+        QVERIFY(m_w->isVisible());
+        QCOMPARE(test::readFile(parGen()), broken);
+        if (link) {
+            QVERIFY(fs::is_symlink(bad));
+            QCOMPARE(test::readFile(outside / "victim"), std::string("outside"));
+        } else {
+            QVERIFY(fs::is_empty(bad));
+        }
+
+        // Cleared by the user, the next OK keeps the copy and saves.
+        fs::remove(bad);
+        QTest::mouseClick(get<QPushButton>("Btn_OK"), Qt::LeftButton);
+        QCOMPARE(m_w->result(), int(QDialog::Accepted));
+        QCOMPARE(test::readFile(bad), broken);
+        QCOMPARE(test::readFile(parGen()), parGenXml(parGenFallbackFields()));
+    }
+
     void readOnlyDocumentIsRefusedAndTheWindowStaysOpen() {
         const std::string before = document("<PROFINET_IP4>7</PROFINET_IP4>");
         writeDocument(before);

@@ -23,8 +23,10 @@ private slots:
     void pasteChecksAndAsks();
     void copyIsForgottenWhenTheWindowOpensAgain();
     void okShowsTheFirstFailureAndWritesNothing();
+    void okNamesAnInsertedRowLeftWithoutCommunityName();
     void okSavesAndCancelDoesNot();
     void malformedDocumentOpensBlankAndIsKeptAsBadOnSave();
+    void malformedDocumentIsNotReplacedWhenItsCopyCannotBeKept();
     void longTablesAreCutAndSaid();
     void enterJumpsOnlyWhenTheOptionIsOn();
     void headerDoubleClickFitsOnlyWhenTheOptionIsOn();
@@ -194,6 +196,33 @@ void SnmpTrapAccessWindowTest::okShowsTheFirstFailureAndWritesNothing() {
     QCOMPARE(test::readFile(f.file()), std::string(Valid_Document));
 }
 
+void SnmpTrapAccessWindowTest::okNamesAnInsertedRowLeftWithoutCommunityName() {
+    Fixture f;
+    test::writeFile(f.file(), Valid_Document);
+    f.w->show();
+    f.showPage(1);
+    f.select(f.writeGrid(), 1);
+    f.click("Btn_InsRow"); // the write table's row 1 is empty, its old row 1 is row 2
+    f.click("Btn_OK");
+    QCOMPARE(f.t.prompts.errors, QStringList{f.t.ctx.str(1060) + QStringLiteral("1") + f.t.ctx.str(1133)});
+    QVERIFY(f.w->isVisible());
+    QCOMPARE(test::readFile(f.file()), std::string(Valid_Document));
+
+    // Named, the row is kept with those below it.
+    f.setCell(f.writeGrid(), 1, 2, "Inserted");
+    f.setCell(f.writeGrid(), 1, 3, "Int");
+    f.setCell(f.writeGrid(), 1, 4, "2");
+    f.setCell(f.writeGrid(), 1, 5, "0");
+    f.setCell(f.writeGrid(), 1, 6, "8");
+    f.click("Btn_OK");
+    QCOMPARE(f.t.prompts.errors.size(), qsizetype(1));
+    QCOMPARE(f.w->result(), int(QDialog::Accepted));
+    const TrapLoad saved = loadSnmpTrap(f.file());
+    QVERIFY(!saved.error);
+    QCOMPARE(saved.doc.write.size(), size_t(2));
+    QCOMPARE(*saved.doc.write[1].find("Community_Name"), std::string("Harbor"));
+}
+
 void SnmpTrapAccessWindowTest::okSavesAndCancelDoesNot() {
     Fixture f;
     test::writeFile(f.file(), Valid_Document);
@@ -237,6 +266,37 @@ void SnmpTrapAccessWindowTest::malformedDocumentOpensBlankAndIsKeptAsBadOnSave()
     const TrapEditorLoad saved = loadTrapTables(f.file());
     QVERIFY(!saved.error);
     QCOMPARE(saved.read.cell(1, trap_read::Community_Name), std::string("Harbor"));
+}
+
+void SnmpTrapAccessWindowTest::malformedDocumentIsNotReplacedWhenItsCopyCannotBeKept() {
+    for (const bool link : {false, true}) {
+        Fixture f;
+        test::TempDir outside;
+        const std::string broken = "<SNMP_Trap><SNMP_Trap_Read>";
+        test::writeFile(f.file(), broken);
+        const fs::path bad = fs::path(f.file()) += ".bad";
+        if (link) {
+            test::writeFile(outside / "victim", "outside");
+            fs::create_symlink(outside / "victim", bad);
+        } else {
+            fs::create_directory(bad);
+        }
+        f.w->show();
+        QCOMPARE(f.t.prompts.errors.size(), qsizetype(1)); // the unreadable document
+        f.click("Btn_OK"); // blank tables pass the checks
+        QCOMPARE(f.t.prompts.errors.size(), qsizetype(2));
+        const QString message = f.t.prompts.errors.last();
+        QVERIFY2(message.contains(QStringLiteral("SNMP_Trap.xml.bad")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral(" not replaced")), qPrintable(message));
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(test::readFile(f.file()), broken);
+        if (link) {
+            QVERIFY(fs::is_symlink(bad));
+            QCOMPARE(test::readFile(outside / "victim"), std::string("outside"));
+        } else {
+            QVERIFY(fs::is_empty(bad));
+        }
+    }
 }
 
 void SnmpTrapAccessWindowTest::longTablesAreCutAndSaid() {

@@ -1,0 +1,99 @@
+// The pre-flight check on projects whose ParGen.xml and SNMP_Trap.xml are arbitrary bytes, split as
+// for compile_project at the first "\n----\n". Every finding has a rule text and a place; the map's
+// overlaps are bits both rows cover; and the station name, whatever it is, gets a suggestion that
+// breaks no rule. The documents are files in a folder of the run.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "core/i18n/string_table.hpp"
+#include "core/preflight/data_area.hpp"
+#include "core/preflight/lint.hpp"
+#include "core/preflight/station_name.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProjectFolder {
+    fs::path path;
+    ProjectFolder() {
+        std::string pattern = (fs::temp_directory_path() / "uc51820_fuzz_preflight_XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path = pattern;
+    }
+    ~ProjectFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& projectFolder() {
+    static const ProjectFolder folder;
+    return folder.path;
+}
+
+void put(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        std::abort();
+}
+
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+    std::abort();
+}
+
+void checkMap(const uc::preflight::TableMap& map) {
+    for (const auto& o : map.overlaps) {
+        const auto rows = uc::preflight::rowsAt(map, o.bits.first);
+        const auto has = [&rows](int r) { return std::find(rows.begin(), rows.end(), r) != rows.end(); };
+        if (o.rowA >= o.rowB || !has(o.rowA) || !has(o.rowB))
+            fail("overlap", uc::preflight::rangeName(o.bits));
+    }
+    for (const auto& f : map.free)
+        if (!uc::preflight::rowsAt(map, f.first).empty() || !uc::preflight::rowsAt(map, f.last).empty())
+            fail("free range covered", uc::preflight::rangeName(f));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    const std::string name(input.substr(0, input.find('\n')));
+    const std::string suggestion = uc::preflight::suggestStationName(name);
+    if (!uc::preflight::stationNameFaults(suggestion).empty())
+        fail("suggestion breaks a rule", suggestion);
+
+    const fs::path folder = projectFolder();
+    std::error_code ec;
+    fs::remove(folder / "SNMP_Trap.xml", ec);
+    const size_t split = input.find("\n----\n");
+    put(folder / "ParGen.xml", input.substr(0, split));
+    if (split != std::string_view::npos)
+        put(folder / "SNMP_Trap.xml", input.substr(split + 6));
+
+    const uc::preflight::ProjectLoad load = uc::preflight::loadProject(folder);
+    if (load.error)
+        return 0;
+    static const uc::StringTable strings;
+    for (const auto& f : uc::preflight::lintDocuments(load.parGen, load.trap)) {
+        if (uc::preflight::findingText(f, strings).empty())
+            fail("finding without text", std::string(f.code()));
+        if (uc::preflight::findingPlace(f).empty())
+            fail("finding without place", std::string(f.code()));
+    }
+    const uc::preflight::DataMap map = uc::preflight::dataMap(load.parGen, load.trap);
+    checkMap(map.read);
+    checkMap(map.write);
+    return 0;
+}

@@ -1,0 +1,188 @@
+// Every text a writer puts into one of the program's XML documents comes back unchanged from that
+// document's reader, or the writer refuses it and writes nothing. Checked for the four documents
+// with the same table of texts, and each written document is shown to xmllint.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "cli_run.hpp"
+#include "core/app/settings.hpp"
+#include "core/comm/pargen_document.hpp"
+#include "core/comm/pargen_fields.hpp"
+#include "core/comm/pargen_writer.hpp"
+#include "core/device/update_job.hpp"
+#include "core/platform/xml.hpp"
+#include "core/snmp/trap_table.hpp"
+#include "temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using uc::test::TempDir;
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    bool writable; // false: XML 1.0 cannot hold it, so every writer refuses it
+};
+
+const TextCase Text_Cases[] = {
+    {"plain", "Plant 1", true},
+    {"empty", "", true},
+    {"markup characters", "a <&> \"b\" 'c' ]]> --", true},
+    {"carriage return alone and before a line feed", "a\rb\r\nc\r", true},
+    {"line feed and tab", "\tfirst\nsecond\t", true},
+    {"blanks at both ends", "  x  ", true},
+    {"only blanks", "   ", true},
+    {"only a line break", "\n", true},
+    {"non-ASCII letters, euro sign, emoji", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+    {"a C1 control character (XML 1.0 holds it)", "a\xC2\x85z", true},
+    {"control character U+0001", "a\x01z", false},
+    {"control character U+001F", "\x1F", false},
+    {"NUL", std::string("a\0z", 3), false},
+    {"U+FFFE", "a\xEF\xBF\xBEz", false},
+    {"U+FFFF", "\xEF\xBF\xBF", false},
+    {"a byte that is not UTF-8", "caf\xE9", false},
+    {"an overlong form", "\xC0\xAF", false},
+    {"a surrogate", "\xED\xA0\x80", false},
+    {"a truncated sequence", "\xE2\x82", false},
+    {"a code point above U+10FFFF", "\xF4\x90\x80\x80", false},
+};
+
+bool haveXmllint() {
+    return std::system("command -v xmllint >/dev/null 2>&1") == 0;
+}
+
+void expectXmllintAccepts(const fs::path& file, const std::string& label) {
+    if (!haveXmllint())
+        return;
+    const std::string command = "xmllint --noout '" + file.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << label << ": " << uc::test::readFile(file);
+}
+
+// One writer and its reader: `write` saves the text into `file`, `readBack` returns what the reader
+// takes from the file.
+struct Document {
+    const char* file;
+    std::function<std::optional<std::string>(const fs::path& dir, const std::string& text)> write;
+    std::function<std::string(const fs::path& dir)> readBack;
+};
+
+const Document Documents[] = {
+    {"ParGen.xml",
+     [](const fs::path& dir, const std::string& text) {
+         uc::ParGenFields f;
+         f.E_SNMP_Location = text;
+         return uc::saveParGen(dir / "ParGen.xml", f);
+     },
+     [](const fs::path& dir) {
+         const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
+         EXPECT_FALSE(load.error);
+         return uc::parGenFieldsFrom(load.doc).E_SNMP_Location;
+     }},
+    {"SNMP_Trap.xml",
+     [](const fs::path& dir, const std::string& text) {
+         uc::TrapTable read = uc::blankTrapTable(uc::TrapKind::Read);
+         read.rows[0][uc::trap_read::Community_Name] = "Harbor";
+         read.rows[0][uc::trap_read::Mnemonic] = text;
+         return uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(uc::TrapKind::Write));
+     },
+     [](const fs::path& dir) {
+         const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
+         EXPECT_FALSE(load.error);
+         return load.read.rows[0][uc::trap_read::Mnemonic];
+     }},
+    {"Travio.xml",
+     [](const fs::path& dir, const std::string& text) {
+         uc::AppState state;
+         state.Workspace_Path = dir;
+         state.Last_IP_Address = text;
+         return uc::Save_Setting(state);
+     },
+     [](const fs::path& dir) {
+         uc::AppState state;
+         state.Workspace_Path = dir;
+         EXPECT_FALSE(uc::readSettings(state).error);
+         return state.Last_IP_Address;
+     }},
+    {"Ethernet_Update.xml",
+     [](const fs::path& dir, const std::string& text) {
+         return uc::Compile_XML_Parameter({text, dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir);
+     },
+     [](const fs::path& dir) {
+         pugi::xml_document doc;
+         EXPECT_TRUE(uc::loadXmlFile(dir / "Ethernet_Update.xml", doc).ok);
+         return uc::childText(uc::documentRoot(doc), "IP_Address_Dev").value_or("(missing)");
+     }},
+};
+
+TEST(DocumentTexts, EveryWriterGivesBackItsTextOrRefusesIt) {
+    for (const Document& d : Documents) {
+        for (const TextCase& c : Text_Cases) {
+            const std::string label = std::string(d.file) + ", " + c.name;
+            TempDir dir;
+            const std::optional<std::string> error = d.write(dir.path(), c.text);
+            if (c.writable) {
+                ASSERT_FALSE(error) << label << ": " << *error;
+                EXPECT_EQ(d.readBack(dir.path()), c.text) << label;
+                expectXmllintAccepts(dir / d.file, label);
+            } else {
+                ASSERT_TRUE(error) << label;
+                EXPECT_NE(error->find(d.file), std::string::npos) << label << ": " << *error;
+                EXPECT_NE(error->find("XML document cannot hold"), std::string::npos)
+                    << label << ": " << *error;
+                EXPECT_FALSE(fs::exists(dir / d.file)) << label;
+            }
+        }
+    }
+}
+
+TEST(DocumentTexts, RefusalNamesTheValueAndTheCharacter) {
+    TempDir dir;
+    uc::ParGenFields f;
+    f.E_SNMP_Contact = "a\x02";
+    EXPECT_EQ(
+        uc::saveParGen(dir / "ParGen.xml", f),
+        "ParGen.xml: the value of SNMP_Contact holds the control character U+0002, which an XML document "
+        "cannot hold");
+    uc::TrapTable write = uc::blankTrapTable(uc::TrapKind::Write);
+    write.rows[0][uc::trap_write::Community_Name] = "Harbor";
+    write.rows[1][uc::trap_write::Community_Name] = "Tan\xEF\xBF\xBFgelo";
+    EXPECT_EQ(
+        uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write),
+        "SNMP_Trap.xml: write table, row 2, Community_Name holds U+FFFF, which an XML document cannot hold");
+    // Rows past the end of the table are not written, so they cannot be refused.
+    write.rows[1][uc::trap_write::Community_Name] = "";
+    write.rows[2][uc::trap_write::Mnemonic] = "\x01";
+    EXPECT_FALSE(uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write));
+    uc::AppState state;
+    state.Workspace_Path = dir.path();
+    state.Language = "Deutsch\xFF";
+    EXPECT_EQ(uc::Save_Setting(state),
+              "Travio.xml: the language is not valid UTF-8, which an XML document cannot hold");
+    EXPECT_FALSE(fs::exists(dir / "Travio.xml"));
+}
+
+TEST(DocumentTexts, JobCommandRefusesAnAddressTheJobCannotHold) {
+    TempDir dir;
+    const uc::test::CliRun r =
+        uc::test::runCliInProcess({"job", dir.path().string(), "P", "--ip", "10.0.0.1\x1B"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(
+        r.err,
+        "The update job could not be written: Ethernet_Update.xml: the IP_Address_Dev holds the control "
+        "character U+001B, which an XML document cannot hold\n");
+    EXPECT_FALSE(fs::exists(dir / "Ethernet_Update.xml"));
+
+    // A workspace whose path is no UTF-8 cannot be named in the job either.
+    const fs::path odd = dir / "caf\xE9";
+    fs::create_directories(odd);
+    const uc::test::CliRun path = uc::test::runCliInProcess({"job", odd.string(), "P", "--ip", "10.0.0.1"});
+    EXPECT_EQ(path.code, 1);
+    EXPECT_NE(path.err.find("Ope_FileName is not valid UTF-8"), std::string::npos) << path.err;
+    EXPECT_FALSE(fs::exists(odd / "Ethernet_Update.xml"));
+}
+
+} // namespace
