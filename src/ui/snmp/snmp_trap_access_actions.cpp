@@ -5,6 +5,7 @@
 #include "ui/snmp/snmp_trap_access_window.hpp"
 #include "ui/snmp/trap_grid_view.hpp"
 #include "ui/snmp/trap_table_model.hpp"
+#include "ui_snmp_trap_access_window.h"
 
 // The editor's commands: the row buttons, OK and Cancel.
 namespace uc::ui {
@@ -47,7 +48,7 @@ bool TFSNMP_Trap_Access::Controllo_dati() {
 }
 
 void TFSNMP_Trap_Access::Btn_OKClick() {
-    for (TrapGridView* grid : {ACG_SNMP_Read, ACG_SNMP_Write}) grid->commitOpenEditor();
+    for (TrapGridView* grid : {m_ui->ACG_SNMP_Read, m_ui->ACG_SNMP_Write}) grid->commitOpenEditor();
     if (!Controllo_dati()) return;
     const std::filesystem::path& file = m_ctx.state.SNMP_Trap_File;
     // The unreadable document is kept as SNMP_Trap.xml.bad first; failing that, it is not replaced.

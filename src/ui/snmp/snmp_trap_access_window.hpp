@@ -1,14 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 #include "core/snmp/trap_rows.hpp"
 #include "ui/platform/app_context.hpp"
-
-class QFrame;
-class QLabel;
-class QPushButton;
-class QTabWidget;
 
 namespace uc::ui {
 
@@ -16,12 +12,17 @@ class TrapCellDelegate;
 class TrapGridView;
 class TrapTableModel;
 
+namespace Ui {
+class TFSNMP_Trap_Access;
+}
+
 // Set SNMP Access: the active project's SNMP_Trap.xml as two grids, read and write, on two tab
 // pages. OK checks the enabled rows and rewrites the document; Cancel closes without writing.
 class TFSNMP_Trap_Access : public QDialog {
     Q_OBJECT
 public:
     explicit TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent = nullptr);
+    ~TFSNMP_Trap_Access() override;
 
     void Set_Lang();
     // Fills both grids afresh from the document (every showing does this).
@@ -48,8 +49,8 @@ protected:
 
 private:
     TrapGridView* activeGrid() const;
-    TrapGridView* makeGrid(TrapTableModel* model, int positions, const char* name);
 
+    std::unique_ptr<Ui::TFSNMP_Trap_Access> m_ui;
     AppContext& m_ctx;
     TrapTableModel* m_readModel = nullptr;
     TrapTableModel* m_writeModel = nullptr;
@@ -58,21 +59,6 @@ private:
     TrapCopyFlags m_copyFlags;
     // The document could not be read when the window opened: it is kept as .bad before a save.
     bool m_documentUnreadable = false;
-
-    QFrame* P_Title = nullptr;
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TS_SNMP_Read = nullptr;
-    QWidget* TS_SNMP_Write = nullptr;
-    TrapGridView* ACG_SNMP_Read = nullptr;
-    TrapGridView* ACG_SNMP_Write = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_DelRow = nullptr;
-    QPushButton* Btn_InsRow = nullptr;
-    QPushButton* Btn_CopyRow = nullptr;
-    QPushButton* Btn_PasteRow = nullptr;
 };
 
 } // namespace uc::ui

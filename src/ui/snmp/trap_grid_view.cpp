@@ -18,12 +18,7 @@ bool isWideCell(TrapKind kind, int cell) {
 
 } // namespace
 
-TrapGridView::TrapGridView(TrapTableModel* model, TrapCellDelegate* delegate, QWidget* parent)
-    : QTableView(parent), m_model(model) {
-    setModel(model);
-    setItemDelegate(delegate);
-    delegate->enterJumps = [this] { return jumpOnEnter && jumpOnEnter(); };
-    delegate->onEnterJump = [this] { jumpToNextCell(); };
+TrapGridView::TrapGridView(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -34,6 +29,14 @@ TrapGridView::TrapGridView(TrapTableModel* model, TrapCellDelegate* delegate, QW
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &TrapGridView::Grid_DblClickCell);
+}
+
+void TrapGridView::setTable(TrapTableModel* model, TrapCellDelegate* delegate) {
+    m_model = model;
+    setModel(model);
+    setItemDelegate(delegate);
+    delegate->enterJumps = [this] { return jumpOnEnter && jumpOnEnter(); };
+    delegate->onEnterJump = [this] { jumpToNextCell(); };
     Hide_Columns();
 }
 
@@ -66,7 +69,8 @@ void TrapGridView::Hide_Columns() {
 
 void TrapGridView::jumpToNextCell() {
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || current.column() == 0) return;
+    if (!current.isValid() || current.column() == 0)
+        return;
     int row = current.row();
     int column = current.column();
     do {
@@ -80,7 +84,8 @@ void TrapGridView::jumpToNextCell() {
 }
 
 void TrapGridView::commitOpenEditor() {
-    if (state() != QAbstractItemView::EditingState) return;
+    if (state() != QAbstractItemView::EditingState)
+        return;
     if (QWidget* editor = indexWidget(currentIndex())) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -98,7 +103,8 @@ void TrapGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TrapGridView::Grid_DblClickCell(int section) {
-    if (autoSizeOnDoubleClick && autoSizeOnDoubleClick()) resizeColumnToContents(section);
+    if (autoSizeOnDoubleClick && autoSizeOnDoubleClick())
+        resizeColumnToContents(section);
 }
 
 } // namespace uc::ui

@@ -13,7 +13,9 @@ class TrapTableModel;
 class TrapGridView : public QTableView {
     Q_OBJECT
 public:
-    TrapGridView(TrapTableModel* model, TrapCellDelegate* delegate, QWidget* parent = nullptr);
+    explicit TrapGridView(QWidget* parent = nullptr);
+    // The table shown and its cell editors; set once, before the grid is used.
+    void setTable(TrapTableModel* model, TrapCellDelegate* delegate);
 
     // Asked at each Enter and each header double click: the option flags of the moment.
     std::function<bool()> jumpOnEnter;
@@ -38,7 +40,7 @@ protected:
 private:
     void Grid_DblClickCell(int section);
 
-    TrapTableModel* m_model;
+    TrapTableModel* m_model = nullptr;
 };
 
 } // namespace uc::ui
