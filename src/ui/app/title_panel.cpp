@@ -27,12 +27,6 @@ void TitlePanel::setCodePointSize(int points) {
         QStringLiteral("color: grey; font-family: Verdana; font-size: %1pt;").arg(points));
 }
 
-TitlePanelParts makeTitlePanel(QWidget* parent) {
-    auto* panel = new TitlePanel(parent);
-    return {panel, panel->findChild<QLabel*>(QStringLiteral("L_SW_Code")),
-            panel->findChild<QLabel*>(QStringLiteral("L_SW_Desc"))};
-}
-
 QSize TitlePanel::sizeHint() const {
     return {QFrame::sizeHint().width(), Height};
 }

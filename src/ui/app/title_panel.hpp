@@ -3,8 +3,6 @@
 #include <QFrame>
 #include <memory>
 
-class QLabel;
-
 namespace uc::ui {
 
 namespace Ui {
@@ -35,13 +33,5 @@ private:
     std::unique_ptr<Ui::TitlePanel> m_ui;
     int m_codePointSize = 16;
 };
-
-// Until the communication and access windows are forms: the panel and its two labels.
-struct TitlePanelParts {
-    QFrame* P_Title;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
-};
-TitlePanelParts makeTitlePanel(QWidget* parent);
 
 } // namespace uc::ui

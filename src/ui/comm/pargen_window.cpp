@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/comm/pargen_keys.hpp"
+#include "ui/app/title_panel.hpp"
 
 namespace uc::ui {
 
@@ -41,7 +42,7 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
 
 void TFParGen::Set_Lang() {
     setWindowTitle(m_ctx.str(86));
-    L_SW_Desc->setText(m_ctx.str(87));
+    P_Title->setDescription(m_ctx.str(87));
     GB_PROFINET->setTitle(m_ctx.str(88));
     L_PROFINET_IP_Add->setText(m_ctx.str(89));
     L_PROFINET_Subnet_Mask->setText(m_ctx.str(90));

@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -17,6 +16,8 @@ class QPushButton;
 class QToolButton;
 
 namespace uc::ui {
+
+class TitlePanel;
 
 // Set Communication: the active project's ParGen.xml in two collapsible group boxes, PROFINET
 // and SNMP. OK checks every field and rewrites the document; Cancel asks before discarding edits.
@@ -62,10 +63,8 @@ private:
     void Btn_GB_Collapse();
     void Btn_GB_Expande();
     void setExpanded(QGroupBox* box, bool expanded);
-    QLineEdit* addEdit(QWidget* parent, const QString& name);
-    std::array<QLineEdit*, 4> addOctets(QWidget* parent, const QString& prefix, int y);
-    QLabel* addLabel(QWidget* parent, const char* name, int y);
-    QComboBox* addList(QWidget* parent, const char* name);
+    // The four octet boxes <prefix>1 .. <prefix>4 of an address row, with the dots between them.
+    std::array<QLineEdit*, 4> placeOctets(QWidget* box, const char* prefix, int row);
 
     // Behaviour (pargen_actions.cpp).
     void On_Change();
@@ -83,9 +82,7 @@ private:
     std::filesystem::path m_keepBadOnSave;
 
     // Controls, by their names (also their objectName).
-    QFrame* P_Title = nullptr;
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
+    TitlePanel* P_Title = nullptr;
 
     QGroupBox* GB_PROFINET = nullptr;
     QWidget* m_profinetBody = nullptr;
