@@ -18,14 +18,19 @@ struct Outcome {
     std::string out; // stdout and stderr
 };
 
-// Runs `args` in `folder` with exactly the environment `env`.
+// Runs `args` in `folder` with the environment `env` and the sanitizer settings of this process.
 Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& folder,
             const fs::path& log) {
     std::vector<char*> argv, envp;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    for (const auto& e : env)
+    std::vector<std::string> all = env;
+    // A sanitizer build's settings reach the programs too.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* v = std::getenv(name))
+            all.push_back(std::string(name) + "=" + v);
+    for (const auto& e : all)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
