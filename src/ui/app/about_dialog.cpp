@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QUrl>
 
 #include "core/app/constants.hpp"
 #include "ui/app/icons.hpp"
@@ -51,6 +52,12 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
 
+    L_Workspace = makeLabel(this, "L_Workspace", QString(), QRect(10, 66, 142, 40));
+    L_Workspace->setTextFormat(Qt::RichText);
+    L_Workspace->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(L_Workspace, &QLabel::linkActivated, this,
+            [this](const QString& url) { m_ctx.browser.open(url); });
+
     LbButton1 = new QPushButton(QStringLiteral("OK"), this);
     LbButton1->setObjectName(QStringLiteral("LbButton1"));
     LbButton1->setGeometry(Client_Width - 92, Client_Height - 38, 84, 28);
@@ -61,13 +68,24 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     Set_Lang();
 }
 
-void TFAbout::Set_Lang() { setWindowTitle(QStringLiteral("About...")); }
+void TFAbout::Set_Lang() {
+    setWindowTitle(QStringLiteral("About..."));
+    // The folder's path, shortened in the middle to the column's width; the whole path in the tip.
+    const QString folder = QString::fromStdString(m_ctx.state.Workspace_Path.string());
+    const QString shown =
+        L_Workspace->fontMetrics().elidedText(folder, Qt::ElideMiddle, L_Workspace->width());
+    L_Workspace->setText(m_ctx.str(1109).toHtmlEscaped() + QStringLiteral("<br><a href=\"") +
+                         QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped() +
+                         QStringLiteral("\">") + shown.toHtmlEscaped() + QStringLiteral("</a>"));
+    L_Workspace->setToolTip(folder);
+}
 
 void TFAbout::showEvent(QShowEvent* event) {
     Label2->setText(QString::fromLatin1(SW_Desc));
     Label9->setText(QString::fromLatin1(SW_Code));
     Label10->setText(QString::fromLatin1(SW_Version));
     Label12->setText(QString::fromLatin1(Manual_Code));
+    Set_Lang();
     setFixedSize(Client_Width, Client_Height);
     LbButton1->setFocus();
     QDialog::showEvent(event);

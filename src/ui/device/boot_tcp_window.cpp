@@ -232,8 +232,9 @@ void TFBootTCP::Btn_Update_Click() {
     Btn_Update->setEnabled(false);
     L_Wait->show();
     L_Wait->repaint();
-    const QString tool = toQ((m_ctx.state.Workspace_Path / Update_Tool_File).string());
-    Start_Program(m_ctx, tool, QString(), false, m_toolWaitLimit);
+    // The tool finds its job in its working folder when it is not the workspace's own.
+    const QString tool = toQ(m_ctx.state.updateTool().string());
+    Start_Program(m_ctx, tool, QString(), false, m_toolWaitLimit, toQ(m_ctx.state.Workspace_Path.string()));
     L_Wait->hide();
     Btn_Update->setEnabled(true);
 }

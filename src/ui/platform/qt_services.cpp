@@ -75,7 +75,8 @@ private:
 } // namespace
 
 std::unique_ptr<Launcher::Handle> ProcessLauncher::start(const QString& program, const QString& arguments,
-                                                          bool /*hidden: no separate window state on X11*/) {
+                                                         bool /*hidden: no separate window state on X11*/,
+                                                         const QString& workingFolder) {
     const QByteArray path = program.toLocal8Bit();
     if (::access(path.constData(), X_OK) != 0) return nullptr;
     QList<QByteArray> args{path};
@@ -83,8 +84,9 @@ std::unique_ptr<Launcher::Handle> ProcessLauncher::start(const QString& program,
     std::vector<char*> argv;
     for (QByteArray& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // The program starts in its own folder, where it finds the files beside it.
-    const QByteArray folder = QFileInfo(program).absolutePath().toLocal8Bit();
+    // Without a working folder the program starts in its own, where it finds the files beside it.
+    const QByteArray folder =
+        (workingFolder.isEmpty() ? QFileInfo(program).absolutePath() : workingFolder).toLocal8Bit();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.constData());

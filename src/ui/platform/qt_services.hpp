@@ -21,7 +21,8 @@ public:
 
 class ProcessLauncher final : public Launcher {
 public:
-    std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden) override;
+    std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden,
+                                  const QString& workingFolder) override;
 };
 
 class SteadyClock final : public Clock {

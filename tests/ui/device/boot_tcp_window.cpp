@@ -243,6 +243,28 @@ private slots:
         QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(85)});
     }
 
+    void installedToolRunsInTheWorkspaceUnlessTheWorkspaceHasItsOwn() {
+        uc::test::TempDir ws;
+        uc::test::TestContext t(ws.path());
+        t.activateProject("Plant");
+        t.state.Installed_Update_Tool = ws / "prefix" / "lib" / "uc51820" / "Ethernet_Update.exe";
+        ScriptedEcho echo(t.clock);
+        echo.fallback = uc::EchoReply::Data;
+        uc::ui::TFBootTCP w(t.ctx);
+        w.setIcmpEcho(&echo);
+        w.show();
+        w.Btn_Ping->click();
+        w.Btn_Next->click();
+        w.Btn_Update->click();
+        uc::test::writeFile(ws / "Ethernet_Update.exe", "");
+        w.Btn_Update->click();
+        const QString workspace = QString::fromStdString(ws.path().string());
+        QCOMPARE(t.launcher.started, (QStringList{QString::fromStdString(t.state.Installed_Update_Tool.string()),
+                                                  QString::fromStdString((ws / "Ethernet_Update.exe").string())}));
+        QCOMPARE(t.launcher.workingFolders, (QStringList{workspace, workspace}));
+        QVERIFY(fs::exists(ws / "Ethernet_Update.xml"));
+    }
+
     void pingsTheLoopbackForReal() {
         if (!uc::IcmpEchoSocket::open())
             QSKIP("This system allows neither a datagram nor a raw ICMP socket (sysctl net.ipv4.ping_group_range)");
