@@ -19,6 +19,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     setupGenerators(app, io, exitCode);
     setupJob(app, io, exitCode);
     setupPreflight(app, io, exitCode);
+    setupWorkspace(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -30,8 +30,10 @@ struct FakeHandle final : ui::Launcher::Handle {
 };
 } // namespace
 
-std::unique_ptr<ui::Launcher::Handle> FakeLauncher::start(const QString& program, const QString&, bool) {
+std::unique_ptr<ui::Launcher::Handle> FakeLauncher::start(const QString& program, const QString&, bool,
+                                                          const QString& workingFolder) {
     started << program;
+    workingFolders << workingFolder;
     if (!canStart) return nullptr;
     return std::make_unique<FakeHandle>(runsForever);
 }

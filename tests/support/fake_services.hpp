@@ -55,8 +55,10 @@ public:
 // A launcher that records and reports the program as finished at once (or never).
 class FakeLauncher final : public ui::Launcher {
 public:
-    std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden) override;
+    std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden,
+                                  const QString& workingFolder) override;
     QStringList started;
+    QStringList workingFolders; // one for each start, empty for the program's own folder
     bool canStart = true;
     bool runsForever = false;
 };

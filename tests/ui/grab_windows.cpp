@@ -109,17 +109,26 @@ void copyLanguages(const fs::path& to) {
 }
 
 // One workspace with two projects and the shipped languages; "Plant 7" is active when asked for.
+// Its folder has a fixed path (About shows it), made afresh for each workspace.
 struct Workspace {
-    test::TempDir dir;
+    fs::path dir = fs::temp_directory_path() / "uc51820-grab-windows";
     std::unique_ptr<test::TestContext> t;
     explicit Workspace(bool withProject) {
+        fs::remove_all(dir);
         fs::create_directories(dir / "PROJECTS" / "Line 2");
-        t = std::make_unique<test::TestContext>(dir.path());
+        t = std::make_unique<test::TestContext>(dir);
         copyLanguages(t->state.Language_Path);
         t->ctx.startDate = QDate(2024, 3, 15);
         if (withProject)
             t->activateProject("Plant 7");
     }
+    ~Workspace() {
+        t.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
     ui::AppContext& ctx() { return t->ctx; }
 };
 

@@ -1,4 +1,5 @@
-// Ethernet_Update.exe: carries out the Ethernet update job Ethernet_Update.xml found beside it
+// Ethernet_Update.exe: carries out the Ethernet update job Ethernet_Update.xml found beside it (a
+// portable workspace), else in its working folder (an installed tool started in the workspace)
 // against the converter's boot loader (tools/PROTOCOL.md). Exit 0 only when every operation of the
 // job succeeded; 1 when the job is not valid or an operation failed; 2 for a usage error.
 #include <CLI/CLI.hpp>
@@ -27,6 +28,15 @@ fs::path ownFolder(const char* argv0) {
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) return self.parent_path();
     return fs::absolute(argv0).parent_path();
+}
+
+// The job beside the program when there is one, else the one in the working folder.
+fs::path defaultJob(const char* argv0) {
+    const fs::path beside = ownFolder(argv0) / uc::Update_Job_File;
+    std::error_code ec;
+    if (fs::exists(beside, ec))
+        return beside;
+    return fs::current_path(ec) / uc::Update_Job_File;
 }
 
 bool displayPresent() {
@@ -66,13 +76,15 @@ int main(int argc, char** argv) {
     int timeoutMs = 250;
     int attempts = 8;
     bool console = false;
-    app.add_option("--job", jobFile, "The job to carry out (default: Ethernet_Update.xml beside this program)");
+    app.add_option("--job", jobFile,
+                   "The job to carry out (default: Ethernet_Update.xml beside this program, else in the "
+                   "working folder)");
     app.add_option("--timeout-ms", timeoutMs, "How long to wait for each answer")->check(CLI::Range(10, 60000));
     app.add_option("--attempts", attempts, "How often a request is sent before the device counts as silent")
         ->check(CLI::Range(1, 100));
     app.add_flag("--console", console, "Report on stdout even when a display is present");
     CLI11_PARSE(app, argc, argv);
-    const fs::path job = jobFile.empty() ? ownFolder(argv[0]) / uc::Update_Job_File : fs::path(jobFile);
+    const fs::path job = jobFile.empty() ? defaultJob(argv[0]) : fs::path(jobFile);
 
     const auto work = [&](const std::function<void(const uc::boot::Progress&)>& progress,
                           const std::function<void(const std::string&)>& log) -> uc::boot::UpdateOutcome {

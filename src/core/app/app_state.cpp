@@ -1,6 +1,7 @@
 #include "core/app/app_state.hpp"
 
 #include "core/platform/text.hpp"
+#include "core/device/update_job.hpp"
 
 namespace uc {
 
@@ -15,6 +16,21 @@ void initWorkspace(AppState& state, const fs::path& workspace) {
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) fs::create_directory(folder, ec);
     }
+}
+
+std::vector<fs::path> AppState::languageFolders() const {
+    std::vector<fs::path> folders{Language_Path};
+    if (!Shipped_Language_Path.empty())
+        folders.push_back(Shipped_Language_Path);
+    return folders;
+}
+
+fs::path AppState::updateTool() const {
+    const fs::path own = Workspace_Path / Update_Tool_File;
+    std::error_code ec;
+    if (Installed_Update_Tool.empty() || fs::exists(own, ec))
+        return own;
+    return Installed_Update_Tool;
 }
 
 void Set_Files(AppState& state) {

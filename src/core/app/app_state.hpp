@@ -16,6 +16,10 @@ struct AppState {
     std::filesystem::path Master_Path;
     std::filesystem::path Projects_Path;
     std::filesystem::path Language_Path;
+    // Installed mode: the installation's language folder, read after Language_Path, and its update
+    // tool, used when the workspace has none. Empty in portable mode.
+    std::filesystem::path Shipped_Language_Path;
+    std::filesystem::path Installed_Update_Tool;
 
     std::string Project_Name;
     std::filesystem::path Project_Path; // empty: no project is active
@@ -41,6 +45,11 @@ struct AppState {
 
     bool projectActive() const { return !Project_Path.empty(); }
     std::filesystem::path settingsFile() const { return Workspace_Path / "Travio.xml"; }
+    // Where language files and flags are read from: LANGUAGE, then the installation's folder.
+    std::vector<std::filesystem::path> languageFolders() const;
+    // The update tool: Ethernet_Update.exe in the workspace when there is one, else the
+    // installation's.
+    std::filesystem::path updateTool() const;
 };
 
 // Sets the workspace paths and creates MASTER, PROJECTS and LANGUAGE (one level each; a folder

@@ -9,12 +9,26 @@ StartupReport startUp(AppState& state, StringTable& strings, const std::filesyst
     initWorkspace(state, workspace);
     const SettingsRead settings = readSettings(state);
     if (settings.error) report.settingsError = *settings.error;
-    Load_Language(strings, state.Language_Path, state.Language);
+    Load_Language(strings, state.languageFolders(), state.Language);
     decideActiveProject(state);
     state.Row_Clipboard.clear();
     state.Mib_Objects.clear();
     state.Mib_Traps.clear();
     return report;
+}
+
+StartupReport startUp(AppState& state, StringTable& strings, const WorkspaceLocation& location) {
+    if (location.mode == WorkspaceMode::Installed) {
+        // Without its folder nothing is read or created anywhere else.
+        if (auto error = prepareWorkspace(location.workspace)) {
+            StartupReport report;
+            report.workspaceError = std::move(error);
+            return report;
+        }
+    }
+    state.Shipped_Language_Path = location.shippedLanguages;
+    state.Installed_Update_Tool = location.installedUpdateTool;
+    return startUp(state, strings, location.workspace);
 }
 
 } // namespace uc

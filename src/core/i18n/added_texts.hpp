@@ -15,6 +15,8 @@ inline constexpr AddedText Added_Texts[] = {
     {1104, "The settings file could not be read. The default settings are used; before they are saved, the "
            "file is kept as Travio.xml.bad: "},
     {1105, "The settings could not be saved: "},
+    {1108, "The workspace folder could not be created: "},
+    {1109, "Workspace: "},
 
     // Projects: 1110-1119
 
@@ -36,7 +38,8 @@ inline constexpr AddedText Added_Texts[] = {
     // Configuration image and Update Device: 1140-1149
     {1140, "The configuration image was written. Please note:"},
     {1141, "A text is longer than its field in the image and was cut at the field's end: "},
-    {1142, "The hexadecimal privacy pass phrase is longer than 16 bytes; only its first 16 bytes were used: "},
+    {1142,
+     "The hexadecimal privacy pass phrase is longer than 16 bytes; only its first 16 bytes were used: "},
     {1143, "A table has more than 256 enabled rows (their number in brackets); only the first 256 were "
            "compiled: "},
     {1144, "The configuration image was not written: "},

@@ -26,13 +26,20 @@ std::string withoutExtension(const std::string& fileName) {
     return fileName.substr(0, fileName.size() - Extension.size());
 }
 
-} // namespace
+fs::path firstRegularFile(const LanguageFolders& folders, const std::string& fileName) {
+    std::error_code ec;
+    for (const fs::path& folder : folders)
+        if (fs::is_regular_file(folder / fileName, ec))
+            return folder / fileName;
+    return {};
+}
 
-std::vector<std::string> Create_Lang_List(const fs::path& folder) {
-    std::vector<std::string> names;
+// Adds the offered language files of `folder` to `names`.
+void addLanguageFiles(const fs::path& folder, std::vector<std::string>& names) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
-    if (ec) return names;
+    if (ec)
+        return;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const std::string name = it->path().filename().string();
@@ -44,10 +51,23 @@ std::vector<std::string> Create_Lang_List(const fs::path& folder) {
         if (ec || st.type() != fs::file_type::regular || !hasWriteBit(st.permissions())) continue;
         names.push_back(name);
     }
+}
+
+} // namespace
+
+std::vector<std::string> Create_Lang_List(const fs::path& folder) {
+    return Create_Lang_List(LanguageFolders{folder});
+}
+
+std::vector<std::string> Create_Lang_List(const LanguageFolders& folders) {
+    std::vector<std::string> names;
+    for (const fs::path& folder : folders)
+        addLanguageFiles(folder, names);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const std::string la = lowerAscii(a), lb = lowerAscii(b);
         return la != lb ? la < lb : a < b;
     });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
@@ -59,6 +79,12 @@ int previousLanguagePage(int showPage) { return showPage > 1 ? showPage - 1 : sh
 
 LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages, int page,
                                   const std::string& languageInUse, const fs::path& folder) {
+    return Update_Lang_Page(strings, languages, page, languageInUse, LanguageFolders{folder});
+}
+
+LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
+                                  int page, const std::string& languageInUse,
+                                  const LanguageFolders& folders) {
     LanguagePageView view;
     const int count = languagePageCount(languages.size());
     view.selectedText = strings[55] + languageInUse;
@@ -71,13 +97,9 @@ LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<
         LanguageSlot& slot = view.languageSlots[static_cast<size_t>(i)];
         slot.shown = true;
         slot.name = withoutExtension(languages[static_cast<size_t>(first + i)]);
-        std::error_code ec;
-        const fs::path own = folder / (slot.name + ".bmp");
-        const fs::path fallback = folder / "DefaultFlag.bmp";
-        if (fs::is_regular_file(own, ec))
-            slot.flag = own;
-        else if (fs::is_regular_file(fallback, ec))
-            slot.flag = fallback;
+        slot.flag = firstRegularFile(folders, slot.name + ".bmp");
+        if (slot.flag.empty())
+            slot.flag = firstRegularFile(folders, "DefaultFlag.bmp");
     }
     return view;
 }

@@ -18,6 +18,8 @@ inline constexpr int Language_Slots = 6;
 // some permission bit allows writing (a file without any is read-only and not offered); folders,
 // symbolic links and other special files are not offered. A missing folder gives no files.
 std::vector<std::string> Create_Lang_List(const std::filesystem::path& folder);
+// The same over several folders: the languages offered by any of them, each name once.
+std::vector<std::string> Create_Lang_List(const LanguageFolders& folders);
 
 // (count + 5) / 6: 0 when there is no language file.
 int languagePageCount(size_t languageCount);
@@ -44,6 +46,10 @@ struct LanguagePageView {
 // "<name>.bmp" in `folder`, else "DefaultFlag.bmp", else none.
 LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
                                   int page, const std::string& languageInUse, const std::filesystem::path& folder);
+// The same over several folders: the language's own picture from the first folder that has one,
+// else "DefaultFlag.bmp" from the first folder that has it.
+LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
+                                  int page, const std::string& languageInUse, const LanguageFolders& folders);
 
 // The language of slot `slot` (1 to 6) on page `page`; empty when the slot holds none.
 std::string chosenLanguage(const std::vector<std::string>& languages, int page, int slot);

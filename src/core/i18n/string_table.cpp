@@ -103,17 +103,32 @@ bool StringTable::Read_Lang_File(const fs::path& file) {
 }
 
 void Load_Language(StringTable& table, const fs::path& languageFolder, std::string& language) {
+    Load_Language(table, LanguageFolders{languageFolder}, language);
+}
+
+fs::path findLanguageFile(const LanguageFolders& folders, const std::string& fileName) {
+    std::error_code ec;
+    for (const fs::path& folder : folders)
+        if (fs::exists(folder / fileName, ec))
+            return folder / fileName;
+    return folders.empty() ? fs::path() : folders.front() / fileName;
+}
+
+void Load_Language(StringTable& table, const LanguageFolders& folders, std::string& language) {
     table.loadBuiltIn();
     std::error_code ec;
-    const fs::path file = languageFolder / (language + ".lng");
     // A language name that could lead outside the folder is treated as a missing file.
     const bool safeName = !language.empty() && language.find('/') == std::string::npos &&
                           language.find('\\') == std::string::npos && language != "." && language != "..";
-    if (safeName && fs::exists(file, ec)) {
-        table.Read_Lang_File(file);
-        return;
+    if (safeName) {
+        const fs::path file = findLanguageFile(folders, language + ".lng");
+        if (fs::exists(file, ec)) {
+            table.Read_Lang_File(file);
+            return;
+        }
     }
     language = "English";
-    table.Read_Lang_File(languageFolder / "English.lng");
+    table.Read_Lang_File(findLanguageFile(folders, "English.lng"));
 }
+
 } // namespace uc

@@ -43,6 +43,17 @@ private:
 // `language` becomes "English" and English.lng is applied when present.
 void Load_Language(StringTable& table, const std::filesystem::path& languageFolder, std::string& language);
 
+// The folders language files and flags are read from, in order: the workspace's LANGUAGE, then
+// (installed) the installation's. A file in an earlier folder hides one of the same name later.
+using LanguageFolders = std::vector<std::filesystem::path>;
+
+// `fileName` in the first folder that has it; in the first folder when none has it (empty without
+// folders).
+std::filesystem::path findLanguageFile(const LanguageFolders& folders, const std::string& fileName);
+
+// Load_Language over several folders, each file taken from the first folder that has it.
+void Load_Language(StringTable& table, const LanguageFolders& folders, std::string& language);
+
 // Decodes a language file to UTF-8: byte-order marks for UTF-8 and UTF-16 LE/BE; without one the
 // bytes are read as Windows-1252.
 std::string decodeLanguageFile(std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "ui/app/about_dialog.hpp"
 
 #include <QMouseEvent>
+#include <QUrl>
 
 #include "core/app/constants.hpp"
 #include "ui/app/icons.hpp"
@@ -17,6 +18,8 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
     m_ui->Label4->setText(QString::fromLatin1(Maker_Host));
     for (QLabel* link : {m_ui->Image2, m_ui->Label4})
         link->installEventFilter(this);
+    connect(m_ui->L_Workspace, &QLabel::linkActivated, this,
+            [this](const QString& url) { m_ctx.browser.open(url); });
     connect(m_ui->LbButton1, &QPushButton::clicked, this, &QDialog::accept);
     Set_Lang();
 }
@@ -25,6 +28,14 @@ TFAbout::~TFAbout() = default;
 
 void TFAbout::Set_Lang() {
     setWindowTitle(QStringLiteral("About..."));
+    // The folder's path, shortened in the middle to the column's width; the whole path in the tip.
+    QLabel* workspace = m_ui->L_Workspace;
+    const QString folder = QString::fromStdString(m_ctx.state.Workspace_Path.string());
+    const QString shown = workspace->fontMetrics().elidedText(folder, Qt::ElideMiddle, workspace->width());
+    workspace->setText(m_ctx.str(1109).toHtmlEscaped() + QStringLiteral("<br><a href=\"") +
+                       QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped() +
+                       QStringLiteral("\">") + shown.toHtmlEscaped() + QStringLiteral("</a>"));
+    workspace->setToolTip(folder);
 }
 
 void TFAbout::showEvent(QShowEvent* event) {
@@ -32,6 +43,7 @@ void TFAbout::showEvent(QShowEvent* event) {
     m_ui->Label9->setText(QString::fromLatin1(SW_Code));
     m_ui->Label10->setText(QString::fromLatin1(SW_Version));
     m_ui->Label12->setText(QString::fromLatin1(Manual_Code));
+    Set_Lang();
     m_ui->LbButton1->setFocus();
     QDialog::showEvent(event);
 }

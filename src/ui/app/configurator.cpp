@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <iostream>
 
 #include "core/app/startup.hpp"
+#include "core/i18n/language_pages.hpp"
 #include "ui/app/main_window.hpp"
 #include "ui/device/icmp_echo.hpp"
 #include "ui/platform/http_client.hpp"
@@ -12,11 +14,21 @@
 namespace uc::ui {
 
 int runConfigurator(const std::filesystem::path& workspace, bool quitWhenShown) {
+    WorkspaceLocation location;
+    location.workspace = workspace;
+    return runConfigurator(location, quitWhenShown);
+}
+
+int runConfigurator(const WorkspaceLocation& location, bool quitWhenShown) {
     AppState state;
     StringTable strings;
-    const StartupReport report = startUp(state, strings, workspace);
+    const StartupReport report = startUp(state, strings, location);
 
     QtPrompts prompts;
+    if (report.workspaceError) {
+        prompts.error(nullptr, QString::fromStdString(strings[1108] + *report.workspaceError));
+        return 1;
+    }
     DesktopBrowser browser;
     ProcessLauncher launcher;
     QtHttpClient http;
@@ -29,6 +41,21 @@ int runConfigurator(const std::filesystem::path& workspace, bool quitWhenShown) 
     if (report.settingsError) prompts.error(&mainWindow, ctx.str(1104) + QString::fromStdString(*report.settingsError));
     if (quitWhenShown) QTimer::singleShot(0, &mainWindow, [] { QCoreApplication::quit(); });
     return QApplication::exec();
+}
+
+int printOfferedLanguages(const WorkspaceLocation& location) {
+    AppState state;
+    StringTable strings;
+    const StartupReport report = startUp(state, strings, location);
+    if (report.workspaceError) {
+        std::cerr << strings[1108] << *report.workspaceError << "\n";
+        return 1;
+    }
+    const std::vector<std::filesystem::path> folders = state.languageFolders();
+    for (const std::string& file : Create_Lang_List(folders))
+        std::cout << file.substr(0, file.size() - 4) << "\t" << findLanguageFile(folders, file).string()
+                  << "\n";
+    return 0;
 }
 
 } // namespace uc::ui

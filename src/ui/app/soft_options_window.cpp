@@ -68,7 +68,7 @@ void TFSoftOptions::Set_Lang() {
 void TFSoftOptions::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         Language_In_Use = m_ctx.state.Language;
-        SL_Languages = Create_Lang_List(m_ctx.state.Language_Path);
+        SL_Languages = Create_Lang_List(m_ctx.state.languageFolders());
         Show_Page = 1;
         Update_Lang_Page(1);
         m_checkResult = CheckResult::None;
@@ -87,7 +87,7 @@ void TFSoftOptions::showEvent(QShowEvent* event) {
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     const LanguagePageView view = uc::Update_Lang_Page(m_ctx.strings, SL_Languages, Num_Page, Language_In_Use,
-                                                       m_ctx.state.Language_Path);
+                                                       m_ctx.state.languageFolders());
     m_ui->L_Sel_Lang->setText(toQ(view.selectedText));
     m_ui->L_Page_Lang->setText(toQ(view.pageText));
     m_ui->Btn_Prev->setVisible(view.previousVisible);
@@ -125,7 +125,7 @@ void TFSoftOptions::chooseLanguage(int slot) {
     // Load_Language reads the language from the state; the state keeps its language until OK.
     const std::string remembered = m_ctx.state.Language;
     m_ctx.state.Language = chosen;
-    Load_Language(m_ctx.strings, m_ctx.state.Language_Path, m_ctx.state.Language);
+    Load_Language(m_ctx.strings, m_ctx.state.languageFolders(), m_ctx.state.Language);
     m_ctx.state.Language = remembered;
     // The main window gives every window its texts; alone, this window takes its own.
     if (m_ctx.events.languageHasListener())

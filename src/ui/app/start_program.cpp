@@ -5,8 +5,8 @@
 namespace uc::ui {
 
 void Start_Program(AppContext& ctx, const QString& NomeSW, const QString& Parameter, bool tipo,
-                   std::chrono::milliseconds limit) {
-    auto handle = ctx.launcher.start(NomeSW, Parameter, tipo);
+                   std::chrono::milliseconds limit, const QString& workingFolder) {
+    auto handle = ctx.launcher.start(NomeSW, Parameter, tipo, workingFolder);
     if (!handle) return;
     emit ctx.events.pauseTimersRequested(true);
     const bool ended = waitKeepingWindowsPainted(ctx.clock, [&] { return handle->finished(); }, limit);

@@ -172,8 +172,9 @@ void TFBootTCP::Btn_Update_Click() {
     m_ui->Btn_Update->setEnabled(false);
     m_ui->L_Wait->show();
     m_ui->L_Wait->repaint();
-    const QString tool = toQ((m_ctx.state.Workspace_Path / Update_Tool_File).string());
-    Start_Program(m_ctx, tool, QString(), false, m_toolWaitLimit);
+    // The tool finds its job in its working folder when it is not the workspace's own.
+    const QString tool = toQ(m_ctx.state.updateTool().string());
+    Start_Program(m_ctx, tool, QString(), false, m_toolWaitLimit, toQ(m_ctx.state.Workspace_Path.string()));
     m_ui->L_Wait->hide();
     m_ui->Btn_Update->setEnabled(true);
 }

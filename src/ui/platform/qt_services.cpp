@@ -61,14 +61,15 @@ private:
 ProcessLauncher::ProcessLauncher(QObject* owner) : m_owner(owner) {}
 
 std::unique_ptr<Launcher::Handle> ProcessLauncher::start(const QString& program, const QString& arguments,
-                                                         bool /*hidden: no separate window state on X11*/) {
+                                                         bool /*hidden: no separate window state on X11*/,
+                                                         const QString& workingFolder) {
     QObject* owner = m_owner ? m_owner.data() : QCoreApplication::instance();
     auto* process = new QProcess(owner);
     process->setProgram(program);
     process->setArguments(QProcess::splitCommand(arguments));
-    // The program starts in its own folder, where it finds the files beside it, and shares our
-    // terminal.
-    process->setWorkingDirectory(QFileInfo(program).absolutePath());
+    // Without a working folder the program starts in its own, where it finds the files beside it.
+    // It shares our terminal.
+    process->setWorkingDirectory(workingFolder.isEmpty() ? QFileInfo(program).absolutePath() : workingFolder);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     process->start();

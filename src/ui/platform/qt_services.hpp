@@ -26,7 +26,8 @@ public:
 class ProcessLauncher final : public Launcher {
 public:
     explicit ProcessLauncher(QObject* owner = nullptr);
-    std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden) override;
+    std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden,
+                                  const QString& workingFolder) override;
 
 private:
     QPointer<QObject> m_owner;

@@ -51,8 +51,10 @@ public:
         virtual ~Handle() = default;
         virtual bool finished() = 0;
     };
-    // Nothing when the program cannot be started.
-    virtual std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden) = 0;
+    // Nothing when the program cannot be started. It starts in `workingFolder`, or in its own
+    // folder when that is empty.
+    virtual std::unique_ptr<Handle> start(const QString& program, const QString& arguments, bool hidden,
+                                          const QString& workingFolder) = 0;
 };
 
 // Blocking HTTP GET; the body, or nothing on any failure.

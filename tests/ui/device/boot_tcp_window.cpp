@@ -218,6 +218,26 @@ private slots:
         QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(85)});
     }
 
+    void installedToolRunsInTheWorkspaceUnlessTheWorkspaceHasItsOwn() {
+        uc::test::TempDir ws;
+        uc::test::TestContext t(ws.path());
+        t.activateProject("Plant");
+        t.state.Installed_Update_Tool = ws / "prefix" / "lib" / "uc51820" / "Ethernet_Update.exe";
+        t.icmp.fallback = uc::EchoReply::Data;
+        uc::ui::TFBootTCP w(t.ctx);
+        w.show();
+        child<QPushButton>(w, "Btn_Ping")->click();
+        child<QPushButton>(w, "Btn_Next")->click();
+        child<QPushButton>(w, "Btn_Update")->click();
+        uc::test::writeFile(ws / "Ethernet_Update.exe", "");
+        child<QPushButton>(w, "Btn_Update")->click();
+        const QString workspace = QString::fromStdString(ws.path().string());
+        QCOMPARE(t.launcher.started, (QStringList{QString::fromStdString(t.state.Installed_Update_Tool.string()),
+                                                  QString::fromStdString((ws / "Ethernet_Update.exe").string())}));
+        QCOMPARE(t.launcher.workingFolders, (QStringList{workspace, workspace}));
+        QVERIFY(fs::exists(ws / "Ethernet_Update.xml"));
+    }
+
     void pingsTheLoopbackForReal() {
         if (!uc::IcmpEchoSocket::open())
             QSKIP("This system allows neither a datagram nor a raw ICMP socket (sysctl net.ipv4.ping_group_range)");

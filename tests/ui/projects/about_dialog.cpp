@@ -53,6 +53,28 @@ private slots:
         QVERIFY(d.isVisible());
     }
 
+    void workspaceIsShownAndOpensInTheBrowser() {
+        uc::test::TempDir tmp;
+        const std::filesystem::path ws = tmp / "a folder & <more>";
+        std::filesystem::create_directories(ws);
+        uc::test::TestContext t(ws);
+        TFAbout d(t.ctx, nullptr);
+        d.show();
+        const QString folder = QString::fromStdString(ws.string());
+        QCOMPARE(child<QLabel>(d, "L_Workspace")->toolTip(), folder);
+        QVERIFY(child<QLabel>(d, "L_Workspace")->text().startsWith(QStringLiteral("Workspace: <br>")));
+        QVERIFY(child<QLabel>(d, "L_Workspace")->geometry().bottom() < child<QLabel>(d, "Label4")->geometry().top());
+        // A click on the path (the link's second line) opens the folder.
+        QTest::mouseClick(child<QLabel>(d, "L_Workspace"), Qt::LeftButton, {},
+                          QPoint(10, child<QLabel>(d, "L_Workspace")->fontMetrics().height() * 3 / 2));
+        QCOMPARE(t.browser.opened, QStringList{QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
+        QCOMPARE(QUrl(t.browser.opened.value(0)).toLocalFile(), folder);
+
+        t.strings.set(1109, "Arbeitsordner: ");
+        d.Set_Lang();
+        QVERIFY(child<QLabel>(d, "L_Workspace")->text().startsWith(QStringLiteral("Arbeitsordner: <br>")));
+    }
+
     void okAndEscapeClose() {
         uc::test::TempDir tmp;
         uc::test::TestContext t(tmp.path());
