@@ -187,16 +187,26 @@ private:
         return len;
     }
 
+    // Fails when the character at `p` is not one XML allows; returns when it is.
+    void checkCharacterAt(size_t p) const {
+        const auto b = static_cast<unsigned char>(m_t[p]);
+        if (b >= 0x80)
+            character(p);
+        else if (b < 0x20 && !isBlank(m_t[p]))
+            badCharacter(p, b);
+    }
+
     [[noreturn]] void badCharacter(size_t p, char32_t c) const {
         if (c == 0)
             fail(p, Kind::NulCharacter, "a NUL character (U+0000) is not allowed in XML");
         fail(p, "the character " + codePointName(c) + " is not allowed in XML");
     }
 
-    // The end of the name that starts at `p`, or `p` when no name starts there.
-    size_t name(size_t p) const {
+    // The end of the name that starts at `p`, or `p` when no name starts there. Without `colons`,
+    // a name without ':' (a part of a qualified name).
+    size_t name(size_t p, bool colons = true, bool startChar = true) const {
         size_t q = p;
-        bool first = true;
+        bool first = startChar;
         while (q < m_n) {
             const auto b = static_cast<unsigned char>(m_t[q]);
             char32_t c = b;
@@ -206,7 +216,7 @@ private:
                 if (len == 0)
                     break;
             }
-            if (!(first ? isNameStartChar(c) : isNameChar(c)))
+            if (!(first ? isNameStartChar(c) : isNameChar(c)) || (!colons && c == ':'))
                 break;
             first = false;
             q += len;
@@ -214,6 +224,25 @@ private:
         if (q - p > Max_Name_Bytes)
             fail(p, Kind::Limit, "a name is longer than 50000 bytes");
         return q;
+    }
+
+    // The end of the name of an element or attribute at `p`, read as xmllint reads it: a prefix,
+    // ':' and a local part, where a second ':' must be followed by a name (in "a:b:-" the name
+    // is "a:b:" and "-" is left over).
+    size_t qualifiedName(size_t p) const {
+        const size_t prefixEnd = name(p, false);
+        if (prefixEnd == p)
+            return m_t.substr(p, 1) == ":" ? name(p) : p;
+        if (prefixEnd >= m_n || m_t[prefixEnd] != ':')
+            return prefixEnd;
+        const size_t local = prefixEnd + 1;
+        const size_t localEnd = name(local, false);
+        if (localEnd == local)
+            return name(local, true, false);
+        if (localEnd >= m_n || m_t[localEnd] != ':')
+            return localEnd;
+        const size_t rest = name(localEnd + 1);
+        return rest > localEnd + 1 ? rest : localEnd + 1;
     }
 
     std::string quoted(size_t from, size_t to) const { return std::string(m_t.substr(from, to - from)); }
@@ -227,16 +256,20 @@ private:
             fail(p, Kind::Doctype, "a document type declaration (<!DOCTYPE) is not accepted");
         if (p == m_n)
             fail(p, Kind::NoElement, "the document holds no element");
-        if (m_t[p] != '<')
+        if (m_t[p] != '<') {
+            checkCharacterAt(p);
             fail(p, "text stands where the root element should start: this is not an XML document");
+        }
         p = element(p);
         p = misc(p);
         if (p == m_n)
             return;
         if (at(p, "<!DOCTYPE"))
             fail(p, Kind::Doctype, "a document type declaration (<!DOCTYPE) is not accepted");
-        if (m_t[p] != '<')
+        if (m_t[p] != '<') {
+            checkCharacterAt(p);
             fail(p, "text follows the end of the root element");
+        }
         const size_t e = name(p + 1);
         if (e > p + 1)
             fail(p, "a second root element <" + quoted(p + 1, e) +
@@ -418,7 +451,7 @@ private:
     size_t startTag(size_t p, bool& empty, std::string_view& tagName) {
         if (m_open.size() >= Max_Depth)
             fail(p, Kind::Limit, "elements are nested more than 257 deep");
-        const size_t nameEnd = name(p + 1);
+        const size_t nameEnd = qualifiedName(p + 1);
         if (nameEnd == p + 1)
             fail(p + 1, "'<' must be followed by the name of an element");
         tagName = m_t.substr(p + 1, nameEnd - p - 1);
@@ -440,7 +473,7 @@ private:
                 empty = true;
                 return q + 2;
             }
-            const size_t attributeEnd = name(q);
+            const size_t attributeEnd = qualifiedName(q);
             if (attributeEnd == q)
                 fail(q,
                      "an attribute name, '>' or '/>' is expected in the tag <" + std::string(tagName) + ">");
