@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libpugixml-dev libcli11-dev
           libgtest-dev libgmock-dev libbenchmark-dev snmp smitools libxml2-utils xvfb xauth
-          fonts-dejavu-core iputils-ping)
+          fonts-dejavu-core iputils-ping libxml2-dev hyperfine)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
