@@ -13,7 +13,7 @@
 namespace uc {
 
 // Hashes std::string and std::string_view alike, so that keys are found without a copy.
-struct KeyHash {
+struct ParGenKeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
@@ -22,7 +22,7 @@ struct ParGenDocument {
     bool exists = false;
     // First occurrence of each child element name of the root; nullopt when that first element
     // has child elements.
-    std::unordered_map<std::string, std::optional<std::string>, KeyHash, std::equal_to<>> keys;
+    std::unordered_map<std::string, std::optional<std::string>, ParGenKeyHash, std::equal_to<>> keys;
 
     std::optional<std::string> get(std::string_view key) const;
 };
