@@ -7,6 +7,7 @@
 #include "core/image/image_compiler.hpp"
 #include "core/image/image_dump.hpp"
 #include "core/platform/atomic_file.hpp"
+#include "core/platform/file_read.hpp"
 
 namespace uc::cli {
 
@@ -53,6 +54,10 @@ int runCompile(const CompileOptions& o, Streams io) {
 int runDump(const DumpOptions& o, Streams io) {
     const fs::path file(o.imageFile);
     std::error_code ec;
+    if (const auto notAFile = notAFileReason(file)) {
+        io.err << file.string() << ": " << *notAFile << "\n";
+        return Exit_Failed;
+    }
     if (!fs::is_regular_file(file, ec)) {
         io.err << file.string() << ": no such file\n";
         return Exit_Failed;
@@ -63,12 +68,12 @@ int runDump(const DumpOptions& o, Streams io) {
                << image::Image_Size << ")\n";
         return Exit_Failed;
     }
-    const std::optional<std::string> bytes = readFileBytes(file, image::Image_Size);
-    if (!bytes || bytes->size() != image::Image_Size) {
-        io.err << file.string() << ": cannot be read\n";
+    const FileRead read = readRegularFile(file, image::Image_Size);
+    if (!read.ok() || read.bytes.size() != image::Image_Size) {
+        io.err << file.string() << ": cannot be read" << (read.ok() ? "" : " (" + read.reason + ")") << "\n";
         return Exit_Failed;
     }
-    const image::DecodedImage decoded = image::decodeImage(*bytes);
+    const image::DecodedImage decoded = image::decodeImage(read.bytes);
     io.out << (o.json ? image::imageToJson(decoded) : image::describeImage(decoded));
     if (!decoded.checksumOk()) {
         io.err << file.string() << ": the checksum is wrong\n";

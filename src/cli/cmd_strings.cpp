@@ -7,7 +7,7 @@
 #include "cli/commands.hpp"
 #include "core/i18n/lang_file.hpp"
 #include "core/i18n/string_table.hpp"
-#include "core/platform/atomic_file.hpp"
+#include "core/platform/file_read.hpp"
 #include "core/platform/json.hpp"
 
 namespace uc::cli {
@@ -39,26 +39,24 @@ int runStrings(const StringsOptions& options, Streams io) {
     StringTable table;
     if (!options.langFile.empty()) {
         const std::filesystem::path file(options.langFile);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) {
-            io.err << "Cannot read the language file " << options.langFile << ": no such file\n";
+        const FileRead read = readRegularFile(file, Max_Language_File_Bytes);
+        if (read.failure == FileRead::Failure::TooLarge) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(file, ec);
+            io.err << options.langFile << ": the file has " << (ec ? 0 : size)
+                   << " bytes, more than 1 MiB (1048576 bytes): the program does not read it at all\n";
             return Exit_Failed;
         }
-        // One byte more than the limit is enough to tell a file that is too large.
-        const auto bytes = readFileBytes(file, Max_Language_File_Bytes);
-        if (!bytes) {
-            const auto size = std::filesystem::file_size(file, ec);
-            if (!ec && size > Max_Language_File_Bytes)
-                io.err << options.langFile << ": the file has " << size
-                       << " bytes, more than 1 MiB (1048576 bytes): the program does not read it at all\n";
-            else
-                io.err << "Cannot read the language file " << options.langFile << "\n";
+        if (!read.ok()) {
+            // "no such file", "is a FIFO, not a file", ...
+            io.err << "Cannot read the language file " << options.langFile
+                   << (read.failure == FileRead::Failure::Unreadable ? "" : ": " + read.reason) << "\n";
             return Exit_Failed;
         }
         if (options.lint)
-            for (const LintFinding& f : lintLanguageFile(*bytes))
+            for (const LintFinding& f : lintLanguageFile(read.bytes))
                 io.err << options.langFile << ':' << f.line << ": " << f.message << "\n";
-        table.applyLanguageText(*bytes);
+        table.applyLanguageText(read.bytes);
     }
     if (options.json)
         writeJson(io.out, table);

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "core/device/boot_protocol.hpp"
-#include "core/platform/atomic_file.hpp"
+#include "core/platform/file_read.hpp"
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
 #include "core/platform/xml.hpp"
@@ -114,10 +114,14 @@ std::variant<UpdatePlan, std::string> readUpdatePlan(const std::filesystem::path
             const auto bank = bankRange(op.bankType);
             if (!bank) throw Fault{where + "Ope_Bank_Type " + std::to_string(op.bankType) + " is not 0, 1 or 2"};
             if (op.file.empty()) throw Fault{where + "Ope_FileName is empty"};
-            auto bytes = readFileBytes(op.file, Flash_Size);
-            if (!bytes) throw Fault{where + "the file " + op.file.string() + " is missing, unreadable or too large"};
-            if (bytes->empty()) throw Fault{where + "the file " + op.file.string() + " is empty"};
-            op.data.assign(bytes->begin(), bytes->end());
+            const FileRead image = readRegularFile(op.file, Flash_Size);
+            if (image.failure == FileRead::Failure::Missing)
+                throw Fault{where + "the file " + op.file.string() + " is missing"};
+            if (image.failure == FileRead::Failure::TooLarge)
+                throw Fault{where + "the file " + op.file.string() + ": " + image.reason};
+            if (!image.ok()) throw Fault{where + "the file " + op.file.string() + " " + image.reason};
+            if (image.bytes.empty()) throw Fault{where + "the file " + op.file.string() + " is empty"};
+            op.data.assign(image.bytes.begin(), image.bytes.end());
             if (op.start < bank->begin || op.start > bank->end || op.data.size() > bank->end - op.start)
                 throw Fault{where + "the file " + op.file.string() + " (" + std::to_string(op.data.size()) +
                             " bytes) does not fit in memory bank " + std::to_string(op.bankType) + " from its start address"};

@@ -2,7 +2,7 @@
 
 #include "core/i18n/lang_file.hpp"
 
-#include "core/platform/atomic_file.hpp"
+#include "core/platform/file_read.hpp"
 #include "core/platform/text.hpp"
 
 namespace uc {
@@ -96,9 +96,9 @@ void StringTable::applyLanguageText(std::string_view bytes) {
 }
 
 bool StringTable::Read_Lang_File(const fs::path& file) {
-    const auto bytes = readFileBytes(file, Max_Language_File_Bytes);
-    if (!bytes) return false;
-    applyLanguageText(*bytes);
+    const FileRead read = readRegularFile(file, Max_Language_File_Bytes);
+    if (!read.ok()) return false;
+    applyLanguageText(read.bytes);
     return true;
 }
 

@@ -2,61 +2,43 @@
 
 #include "core/platform/text.hpp"
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
+#include "core/platform/file_read.hpp"
+#include "core/platform/xml_check.hpp"
+
 namespace uc {
-
-namespace {
-
-// Line and column (1-based) of a byte offset, for parser messages a person can act on.
-std::pair<size_t, size_t> lineColumn(const std::string& data, ptrdiff_t offset) {
-    size_t line = 1, column = 1;
-    const size_t end = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), data.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (data[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
-} // namespace
 
 XmlLoad loadXmlFile(const std::filesystem::path& path, pugi::xml_document& doc, size_t maxBytes) {
     XmlLoad result;
     doc.reset();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return result;
+    FileRead file = readRegularFile(path, maxBytes);
+    if (file.failure == FileRead::Failure::Missing)
+        return result;
     result.exists = true;
     const std::string name = path.filename().string();
-    if (std::filesystem::is_directory(path, ec)) {
-        result.error = name + ": is a folder, not a file";
+    if (!file.ok()) {
+        result.error = name + ": " + file.reason;
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = name + ": cannot be read";
+    std::string& text = file.bytes;
+    std::optional<XmlFault> fault = decodeXmlBytes(text);
+    if (!fault)
+        fault = checkXmlDocument(text);
+    if (fault) {
+        result.noElement = fault->kind == XmlFault::Kind::NoElement;
+        result.error = name + ": " + fault->reason + " at line " + std::to_string(fault->line) + ", column " +
+                       std::to_string(fault->column);
         return result;
     }
-    std::string data;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        data.append(buffer, static_cast<size_t>(in.gcount()));
-        if (data.size() > maxBytes) {
-            result.error = name + ": the file is too large to be read";
-            return result;
-        }
-    }
-    const auto parsed = doc.load_buffer(data.data(), data.size(),
+    const auto parsed = doc.load_buffer(text.data(), text.size(),
                                         pugi::parse_default | pugi::parse_ws_pcdata_single |
-                                            pugi::parse_comments | pugi::parse_declaration | pugi::parse_pi);
+                                            pugi::parse_comments | pugi::parse_declaration | pugi::parse_pi,
+                                        pugi::encoding_utf8);
     if (!parsed) {
-        const auto [line, column] = lineColumn(data, parsed.offset);
+        // Not expected after the check; kept so that no document is ever half read.
+        const auto [line, column] =
+            xmlLineColumn(text, parsed.offset < 0 ? 0 : static_cast<size_t>(parsed.offset));
         std::ostringstream msg;
         msg << name << ": " << parsed.description() << " at line " << line << ", column " << column;
         result.error = msg.str();
@@ -67,14 +49,22 @@ XmlLoad loadXmlFile(const std::filesystem::path& path, pugi::xml_document& doc, 
     return result;
 }
 
-pugi::xml_node documentRoot(const pugi::xml_document& doc) { return doc.document_element(); }
+pugi::xml_node documentRoot(const pugi::xml_document& doc) {
+    return doc.document_element();
+}
 
 std::optional<std::string> childText(const pugi::xml_node& parent, const char* name) {
-    if (!parent) return std::nullopt;
+    if (!parent)
+        return std::nullopt;
     const pugi::xml_node child = parent.child(name);
-    if (!child) return std::nullopt;
+    if (!child)
+        return std::nullopt;
+    return elementText(child);
+}
+
+std::optional<std::string> elementText(const pugi::xml_node& element) {
     std::string text;
-    for (pugi::xml_node n = child.first_child(); n; n = n.next_sibling()) {
+    for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
         switch (n.type()) {
         case pugi::node_element:
             return std::nullopt;
@@ -91,7 +81,8 @@ std::optional<std::string> childText(const pugi::xml_node& parent, const char* n
 
 std::optional<std::string> attributeText(const pugi::xml_node& node, const char* name) {
     const pugi::xml_attribute a = node.attribute(name);
-    if (!a) return std::nullopt;
+    if (!a)
+        return std::nullopt;
     return std::string(a.value());
 }
 
@@ -111,8 +102,10 @@ std::optional<std::string> xmlTextProblem(std::string_view text) {
 std::string xmlToString(const pugi::xml_document& doc, bool declaration, bool indent) {
     std::ostringstream out;
     unsigned flags = pugi::format_raw;
-    if (indent) flags = pugi::format_indent;
-    if (!declaration) flags |= pugi::format_no_declaration;
+    if (indent)
+        flags = pugi::format_indent;
+    if (!declaration)
+        flags |= pugi::format_no_declaration;
     // pugixml writes tab, line feed and carriage return in attribute values as references itself,
     // and ends its own lines with a line feed: a carriage return left in the output is element text.
     doc.save(out, "\t", flags, pugi::encoding_utf8);

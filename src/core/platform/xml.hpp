@@ -11,19 +11,27 @@
 namespace uc {
 
 struct XmlLoad {
-    bool exists = false;   // false: no file at the path (not an error)
-    bool ok = false;       // the file was read and is well-formed
-    std::string error;     // when exists && !ok: "<file>: <parser message> at line L, column C"
+    bool exists = false;    // false: no file at the path (not an error)
+    bool ok = false;        // the file was read and is a well-formed document
+    bool noElement = false; // not ok only because it holds no element at all (empty, blanks, or
+                            // nothing but a declaration, comments and processing instructions)
+    std::string error;      // when exists && !ok: "<file>: <reason> at line L, column C", or
+                            // "<file>: <reason>" when the file cannot be read ("is a FIFO, not a file")
 };
 
-// Loads a whole file. Whitespace-only text is kept (a value of blanks is a value).
-// Files over `maxBytes` are refused with an error rather than read.
+// Loads a whole file: only a regular file (or a link to one) of at most `maxBytes` bytes that is a
+// well-formed XML 1.0 document (as xml_check.hpp says) in a supported encoding; anything else is
+// refused with an error. Whitespace-only text is kept (a value of blanks is a value).
 XmlLoad loadXmlFile(const std::filesystem::path& path, pugi::xml_document& doc,
                     size_t maxBytes = 64u * 1024u * 1024u);
 
 // The root of a document: its document element, i.e. the first top-level element, skipping an
 // XML declaration, comments and processing instructions before it. Null when there is none.
 pugi::xml_node documentRoot(const pugi::xml_document& doc);
+
+// Text of an element: missing when it has child elements (its content is not plain text); an empty
+// element gives the empty text.
+std::optional<std::string> elementText(const pugi::xml_node& element);
 
 // Text of the first child element of `parent` named exactly `name`. Missing when there is no such
 // child, or when that child has child elements (its content is not plain text). An empty element

@@ -116,7 +116,7 @@ TEST(ParGenDocument, RoundTripKeepsEveryFieldAsTyped) {
     f.CB_SNMP_En_Gat = false;
     f.E_SNMP_Name_Of_Station = "snmp name";
     f.E_SNMP_Contact = "";
-    f.E_SNMP_Location = "Hall 3 \xC3\xA4\xE2\x82\xAC\r\n\t"; // a control character XML cannot hold is refused
+    f.E_SNMP_Location = "Hall 3 \xC3\xA4\xE2\x82\xAC\r\n\x7F\t"; // C0 controls other than tab, LF and CR are no XML 1.0 characters
     f.CB_SNMP_Version = uc::Snmp_Version_3;
     f.E_SNMP_User = "operator";
     f.CB_SNMP_Secure_Lev = uc::Security_Auth_NoPriv;

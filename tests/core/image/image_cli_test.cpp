@@ -111,7 +111,7 @@ TEST(ImageDecoder, ReportsWhatNoCompiledImageHolds) {
 TEST(DumpCommand, JsonIsWellFormedWithAwkwardNames) {
     if (std::system("python3 -c 'import json' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
     TempDir dir;
-    writeFile(dir / "ParGen.xml", parGen("<SNMP_Contact>a\"b\\c&#9;d&#1;</SNMP_Contact><SNMP_Location>\xC3\xA9</SNMP_Location>"));
+    writeFile(dir / "ParGen.xml", parGen("<SNMP_Contact>a\"b\\c&#9;d&#127;</SNMP_Contact><SNMP_Location>\xC3\xA9</SNMP_Location>"));
     writeFile(dir / "SNMP_Trap.xml", trap(R"(<row Enable="Y" Description="x&quot;y" On_Timer="Y" Time="7"/>)"));
     ASSERT_EQ(cli({"compile", dir.path().string()}).code, 0);
     const CliRun r = cli({"dump", (dir / "bin" / "bank.bin").string(), "--json"});
@@ -119,7 +119,7 @@ TEST(DumpCommand, JsonIsWellFormedWithAwkwardNames) {
     writeFile(dir / "dump.json", r.out);
     writeFile(dir / "check.py", R"py(import json, sys
 d = json.load(open(sys.argv[1], encoding="utf-8"))
-assert d["snmp"]["contact"] == "a\"b\\c\td\u0001", d["snmp"]["contact"]
+assert d["snmp"]["contact"] == "a\"b\\c\td\u007f", d["snmp"]["contact"]
 assert d["snmp"]["location"] == "\u00e9"
 r = d["readTable"]["records"][0]
 assert r["name"] == "x\"y" and r["onTimer"] and r["trapPeriodMs"] == 7

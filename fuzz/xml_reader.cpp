@@ -1,0 +1,119 @@
+// Any bytes as a document through the strict reader (loadXmlFile: the file, the encoding, the
+// well-formedness check, the tree). The reader gives a tree with a root element or an error that
+// names the file; it refuses everything libxml2 (the parser behind xmllint) refuses, and refuses
+// what libxml2 accepts only for the reasons it decides otherwise (a DOCTYPE, a NUL, an
+// encoding it does not support, an XML declaration XML 1.0 does not allow). A tree it accepted is
+// written again as well-formed XML.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <libxml/parser.h>
+
+#include "core/platform/xml.hpp"
+#include "core/platform/xml_check.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "uc51820_fuzz_xml_XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& document() {
+    static const Folder folder;
+    static const fs::path file = folder.path / "doc.xml";
+    return file;
+}
+
+void silent(void*, xmlErrorPtr) {}
+
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+    std::abort();
+}
+
+bool libxml2Accepts(const uint8_t* data, size_t size) {
+    xmlDocPtr doc = xmlReadMemory(reinterpret_cast<const char*>(data), static_cast<int>(size), "doc.xml",
+                                  nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlFreeDoc(doc);
+    return doc != nullptr;
+}
+
+// Why the program refuses the bytes, when it does.
+std::optional<uc::XmlFault> fault(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (auto f = uc::decodeXmlBytes(text))
+        return f;
+    return uc::checkXmlDocument(text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    xmlInitParser();
+    xmlSetStructuredErrorFunc(nullptr, silent);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        std::ofstream out(document(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!out)
+            std::abort();
+    }
+    pugi::xml_document doc;
+    const uc::XmlLoad load = uc::loadXmlFile(document(), doc);
+    if (!load.exists)
+        fail("the file is missing", "");
+    const std::optional<uc::XmlFault> why = fault(data, size);
+    if (load.ok != !why)
+        fail("the reader and the check disagree", load.error);
+
+    if (load.ok) {
+        if (!load.error.empty() || load.noElement)
+            fail("accepted with an error", load.error);
+        if (!uc::documentRoot(doc))
+            fail("accepted without a root element", "");
+        const std::string again = uc::xmlToString(doc, true);
+        if (const auto f = uc::checkXmlDocument(again))
+            fail("written again, not well-formed", f->reason + "\n" + again);
+    } else {
+        if (load.error.rfind("doc.xml: ", 0) != 0 || load.error.find(" at line ") == std::string::npos)
+            fail("an error without file and position", load.error);
+        if (load.noElement != (why->kind == uc::XmlFault::Kind::NoElement))
+            fail("no element", load.error);
+    }
+
+    const bool peer = libxml2Accepts(data, size);
+    if (load.ok && !peer)
+        fail("accepted what libxml2 refuses", "");
+    if (!load.ok && peer) {
+        using Kind = uc::XmlFault::Kind;
+        const Kind k = why->kind;
+        const bool decided = k == Kind::Doctype || k == Kind::NulCharacter || k == Kind::Encoding ||
+                             k == Kind::Declaration ||
+                             // xmllint does not compare a namespace declaration it found wrong
+                             (why->reason.find("the attribute xmlns") == 0 &&
+                              why->reason.find("given twice") != std::string::npos);
+        if (!decided)
+            fail("refused what libxml2 accepts", load.error);
+    }
+    return 0;
+}
