@@ -71,34 +71,6 @@ std::string commCheckField(int entry) {
     }
 }
 
-// The table and attribute of the editor's check message with this entry.
-struct AccessCheckPlace {
-    int entry;
-    Table table;
-    const char* field;
-};
-constexpr std::array<AccessCheckPlace, 19> Access_Check_Places = {{
-    {1076, Table::Read, "Community_Name"},
-    {1061, Table::Read, "Type"},
-    {1062, Table::Read, "Time"},
-    {1063, Table::Read, "Position"},
-    {1064, Table::Read, "Bit"},
-    {1065, Table::Read, "Bit"},
-    {1066, Table::Read, "NumBits"},
-    {1067, Table::Read, "NumBits"},
-    {1077, Table::Read, "Description"},
-    {1068, Table::Read, "IP_Address"},
-    {1078, Table::Write, "Community_Name"},
-    {1069, Table::Write, "Type"},
-    {1070, Table::Write, "Position"},
-    {1071, Table::Write, "Bit"},
-    {1072, Table::Write, "Bit"},
-    {1073, Table::Write, "NumBits"},
-    {1074, Table::Write, "NumBits"},
-    {1079, Table::Write, "Description"},
-    {Entry_Duplicate_Descriptions, Table::None, ""},
-}};
-
 // ---- Network sides ----
 
 Ipv4Octets toOctets(uint32_t n) {
@@ -390,11 +362,13 @@ std::vector<Finding> lintDocuments(const ParGenLoad& parGen, const TrapLoad& tra
         if (const std::optional<TrapCheckFailure> failure = Controllo_dati(editor.read, editor.write)) {
             Finding finding{
                 RuleId::CheckAccess, Document::SnmpTrap, Table::None, failure->row, "", failure->entry, {}};
-            for (const AccessCheckPlace& p : Access_Check_Places)
-                if (p.entry == failure->entry) {
-                    finding.table = p.table;
-                    finding.field = p.field;
-                }
+            // The table and attribute of the rule that failed, from the tables' check order.
+            for (const TrapTableFacts* facts : {&Read_Table, &Write_Table})
+                for (const CheckStep& step : facts->checks)
+                    if (step.entry == failure->entry) {
+                        finding.table = facts->kind == TrapKind::Read ? Table::Read : Table::Write;
+                        finding.field = std::string(facts->columns[step.cell].attribute);
+                    }
             out.push_back(std::move(finding));
         }
     }
