@@ -71,22 +71,19 @@ bool isDescriptor(const std::string& text) {
 }
 
 // Column: ReadColumn or WriteColumn, the table's columns.
-template <typename Column>
-bool isEnabled(const TrapRowAttrs& row) {
+template <typename Column> bool isEnabled(const TrapRowAttrs& row) {
     const std::string* enable = row.find(Column::Enable);
     return enable && isYes(*enable);
 }
 
-template <typename Column>
-size_t enabledRowCount(const std::vector<TrapRowAttrs>& table) {
+template <typename Column> size_t enabledRowCount(const std::vector<TrapRowAttrs>& table) {
     size_t count = 0;
     for (const TrapRowAttrs& row : table)
         count += isEnabled<Column>(row) ? 1 : 0;
     return count;
 }
 
-template <typename Column>
-std::vector<MibRow> enabledRows(const std::vector<TrapRowAttrs>& table) {
+template <typename Column> std::vector<MibRow> enabledRows(const std::vector<TrapRowAttrs>& table) {
     std::vector<MibRow> rows;
     for (size_t i = 0; i < table.size() && rows.size() < Max_Table_Rows; ++i) {
         if (!isEnabled<Column>(table[i]))

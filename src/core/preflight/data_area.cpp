@@ -59,7 +59,8 @@ AccessRows accessRows(const TrapLoad& trap) {
         return rows;
     const image::ConfigImage& image = *compiled.image;
     collectRows<ReadColumn>(trap.doc.read, image.readRecords, image.parameters.readRecordCount, rows.read);
-    collectRows<WriteColumn>(trap.doc.write, image.writeRecords, image.parameters.writeRecordCount, rows.write);
+    collectRows<WriteColumn>(trap.doc.write, image.writeRecords, image.parameters.writeRecordCount,
+                             rows.write);
     return rows;
 }
 
