@@ -166,7 +166,8 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& record
     size_t enabled = 0;
     for (size_t n = 0; n < rows.size(); ++n) {
         const TrapRowAttrs& row = rows[n];
-        if (!isYes(attr(row, Column::Enable).value_or(""))) continue;
+        if (!isYes(attr(row, Column::Enable).value_or("")))
+            continue;
         ++enabled;
         if (used == Table_Records) continue; // counted for the warning only
         AccessRecord& r = records[used++];
@@ -176,8 +177,10 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& record
                        std::string(attributeOf(column));
             };
         };
-        putText(r.community, attr(row, Column::Community_Name).value_or(""), where(Column::Community_Name), warnings);
-        putText(r.objectName, attr(row, Column::Description).value_or(""), where(Column::Description), warnings);
+        putText(r.community, attr(row, Column::Community_Name).value_or(""), where(Column::Community_Name),
+                warnings);
+        putText(r.objectName, attr(row, Column::Description).value_or(""), where(Column::Description),
+                warnings);
         const bool integer = isIntType(attr(row, Column::Type).value_or(""));
         if (integer) r.flags |= Record_Integer;
         r.position = static_cast<uint16_t>(number(row, Column::Position, 0, 0));
@@ -185,8 +188,10 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& record
         const uint32_t size = number(row, Column::NumBits, 1, 0);
         r.sizeBits = static_cast<uint16_t>(integer ? size : size * 8u);
         if constexpr (readTable) {
-            if (isYes(attr(row, Column::On_Change).value_or(""))) r.flags |= Record_On_Change;
-            if (isYes(attr(row, Column::On_Timer).value_or(""))) r.flags |= Record_On_Timer;
+            if (isYes(attr(row, Column::On_Change).value_or("")))
+                r.flags |= Record_On_Change;
+            if (isYes(attr(row, Column::On_Timer).value_or("")))
+                r.flags |= Record_On_Timer;
             r.trapPeriodMs = number(row, Column::Time, 0, 0);
             r.trapDestination = parseIpAddress(attr(row, Column::IP_Address).value_or("")).value;
         }

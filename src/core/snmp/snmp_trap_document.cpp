@@ -23,7 +23,8 @@ namespace {
 
 bool isRowAttribute(std::string_view name) {
     for (const ColumnFact& column : Read_Columns)
-        if (name == column.attribute) return true;
+        if (name == column.attribute)
+            return true;
     return false;
 }
 
@@ -59,7 +60,8 @@ TrapLoad loadSnmpTrap(const std::filesystem::path& path) {
     }
     const pugi::xml_node readSectionNode = root.child(std::string(Read_Table.section).c_str());
     const pugi::xml_node writeSectionNode = root.child(std::string(Write_Table.section).c_str());
-    for (const auto& [node, table] : {std::pair{readSectionNode, &Read_Table}, std::pair{writeSectionNode, &Write_Table}})
+    for (const auto& [node, table] :
+         {std::pair{readSectionNode, &Read_Table}, std::pair{writeSectionNode, &Write_Table}})
         if (!node) {
             result.error = name + ": the section " + std::string(table->section) + " is missing";
             return result;

@@ -36,7 +36,9 @@ struct TrapDocument {
     std::vector<TrapRowAttrs> read;  // every row of SNMP_Trap_Read (no cap here)
     std::vector<TrapRowAttrs> write; // every row of SNMP_Trap_Write
 
-    const std::vector<TrapRowAttrs>& rows(TrapKind kind) const { return kind == TrapKind::Read ? read : write; }
+    const std::vector<TrapRowAttrs>& rows(TrapKind kind) const {
+        return kind == TrapKind::Read ? read : write;
+    }
 };
 
 struct TrapLoad {

@@ -23,14 +23,22 @@ bool inRange(const std::string& text, int32_t low, int32_t high) {
 bool passes(const CheckStep& step, const TrapRow& row) {
     const std::string& text = row[step.cell];
     switch (step.rule) {
-    case CheckRule::CommunityName: return Check_Error_CommName_Desc(text, false);
-    case CheckRule::NotBlank: return !trimControl(text).empty();
-    case CheckRule::TimerPeriod: return !isYes(row[step.other]) || inRange(text, 1, 1000000000);
-    case CheckRule::StringStartBit: return isIntType(row[step.other]) || trimControl(text) == "0";
-    case CheckRule::IntegerBits: return !isIntType(row[step.other]) || inRange(text, 1, 64);
-    case CheckRule::StringBytes: return isIntType(row[step.other]) || inRange(text, 1, 16);
-    case CheckRule::Description: return Check_Error_CommName_Desc(text, true);
-    case CheckRule::IpAddress: return parseIpAddress(text).valid;
+    case CheckRule::CommunityName:
+        return Check_Error_CommName_Desc(text, false);
+    case CheckRule::NotBlank:
+        return !trimControl(text).empty();
+    case CheckRule::TimerPeriod:
+        return !isYes(row[step.other]) || inRange(text, 1, 1000000000);
+    case CheckRule::StringStartBit:
+        return isIntType(row[step.other]) || trimControl(text) == "0";
+    case CheckRule::IntegerBits:
+        return !isIntType(row[step.other]) || inRange(text, 1, 64);
+    case CheckRule::StringBytes:
+        return isIntType(row[step.other]) || inRange(text, 1, 16);
+    case CheckRule::Description:
+        return Check_Error_CommName_Desc(text, true);
+    case CheckRule::IpAddress:
+        return parseIpAddress(text).valid;
     }
     return true;
 }
@@ -38,7 +46,8 @@ bool passes(const CheckStep& step, const TrapRow& row) {
 // The entry of the first rule the row breaks, or 0.
 int checkRow(const TrapRow& row, std::span<const CheckStep> checks) {
     for (const CheckStep& step : checks)
-        if (!passes(step, row)) return step.entry;
+        if (!passes(step, row))
+            return step.entry;
     return 0;
 }
 
@@ -62,9 +71,12 @@ std::optional<TrapCheckFailure> checkTable(const TrapTable& table, std::set<std:
                     return TrapCheckFailure{facts.rowsBelowEndEntry, static_cast<int>(r) + 1};
             break;
         }
-        if (!isYes(row[facts.enable])) continue;
-        if (const int entry = checkRow(row, facts.checks)) return TrapCheckFailure{entry, static_cast<int>(r) + 1};
-        if (!descriptions.insert(row[facts.description]).second) duplicate = true;
+        if (!isYes(row[facts.enable]))
+            continue;
+        if (const int entry = checkRow(row, facts.checks))
+            return TrapCheckFailure{entry, static_cast<int>(r) + 1};
+        if (!descriptions.insert(row[facts.description]).second)
+            duplicate = true;
     }
     return std::nullopt;
 }
@@ -85,8 +97,10 @@ std::optional<TrapCheckFailure> Controllo_dati(const TrapTable& read, const Trap
     // SL_Check_Desc: the descriptions of the checked rows, compared exactly.
     std::set<std::string> SL_Check_Desc;
     bool duplicate = false;
-    if (auto f = checkTable(read, SL_Check_Desc, duplicate)) return f;
-    if (auto f = checkTable(write, SL_Check_Desc, duplicate)) return f;
+    if (auto f = checkTable(read, SL_Check_Desc, duplicate))
+        return f;
+    if (auto f = checkTable(write, SL_Check_Desc, duplicate))
+        return f;
     if (duplicate) return TrapCheckFailure{Entry_Duplicate_Descriptions, 0};
     return std::nullopt;
 }

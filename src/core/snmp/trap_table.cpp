@@ -30,16 +30,20 @@ void writeSection(pugi::xml_node root, const TrapTable& table) {
     const TrapTableFacts& facts = trapTableFacts(table.kind);
     pugi::xml_node section = root.append_child(std::string(facts.section).c_str());
     for (const TrapRow& row : table.rows) {
-        if (trimControl(row[facts.community]).empty()) break;
+        if (trimControl(row[facts.community]).empty())
+            break;
         pugi::xml_node element = section.append_child("row");
         for (size_t c = 0; c < facts.columns.size(); ++c)
-            element.append_attribute(std::string(facts.columns[c].attribute).c_str()).set_value(row[c].c_str());
+            element.append_attribute(std::string(facts.columns[c].attribute).c_str())
+                .set_value(row[c].c_str());
     }
 }
 
 } // namespace
 
-size_t trapCellCount(TrapKind kind) { return trapTableFacts(kind).columns.size(); }
+size_t trapCellCount(TrapKind kind) {
+    return trapTableFacts(kind).columns.size();
+}
 
 bool isTrapCheckBoxCell(TrapKind kind, size_t cell) {
     const auto columns = trapTableFacts(kind).columns;
@@ -66,7 +70,8 @@ void Index_Row_Build(TrapTable& table) {
     const size_t enable = trapTableFacts(table.kind).enable;
     int counter = 1;
     for (size_t r = 0; r < table.rows.size(); ++r)
-        if (isYes(table.rows[r][enable])) table.numbers[r] = counter++;
+        if (isYes(table.rows[r][enable]))
+            table.numbers[r] = counter++;
 }
 
 TrapEditorLoad trapTablesFromDocument(const TrapDocument& doc) {
@@ -103,11 +108,13 @@ std::optional<std::string> trapTablesTextProblem(const TrapTable& read, const Tr
         const TrapTableFacts& facts = trapTableFacts(table->kind);
         for (size_t r = 0; r < table->rows.size(); ++r) {
             const TrapRow& row = table->rows[r];
-            if (trimControl(row[facts.community]).empty()) break; // the rows written end here
+            if (trimControl(row[facts.community]).empty())
+                break; // the rows written end here
             for (size_t c = 0; c < facts.columns.size(); ++c)
                 if (const auto problem = xmlTextProblem(row[c]))
-                    return "SNMP_Trap.xml: " + std::string(facts.name) + " table, row " + std::to_string(r + 1) +
-                           ", " + std::string(facts.columns[c].attribute) + " " + *problem;
+                    return "SNMP_Trap.xml: " + std::string(facts.name) + " table, row " +
+                           std::to_string(r + 1) + ", " + std::string(facts.columns[c].attribute) + " " +
+                           *problem;
         }
     }
     return std::nullopt;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/platform/atomic_file.hpp"
-#include "core/snmp/trap_columns.hpp"
 #include "core/snmp/snmp_trap_document.hpp"
+#include "core/snmp/trap_columns.hpp"
 
 // The SNMP access table as the editor holds it: two tables of 256 rows whose cells are the
 // editor's columns 1 to the last, in column order (hidden columns included). The columns' facts are

@@ -25,16 +25,20 @@ TrapCellDelegate::TrapCellDelegate(TrapKind kind, int positionCount, QObject* pa
 
 const ColumnFact* TrapCellDelegate::fact(int column) const {
     const auto columns = trapTableFacts(m_kind).columns;
-    if (column < 1 || static_cast<size_t>(column) > columns.size()) return nullptr;
+    if (column < 1 || static_cast<size_t>(column) > columns.size())
+        return nullptr;
     return &columns[static_cast<size_t>(column - 1)];
 }
 
 QStringList TrapCellDelegate::listItems(int column) const {
     const ColumnFact* f = fact(column);
-    if (!f) return {};
-    if (f->editor == CellEditor::PositionList) return numbers(m_positionCount);
+    if (!f)
+        return {};
+    if (f->editor == CellEditor::PositionList)
+        return numbers(m_positionCount);
     QStringList list;
-    for (const std::string_view item : f->items) list << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+    for (const std::string_view item : f->items)
+        list << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
     return list;
 }
 
