@@ -70,26 +70,27 @@ bool isDescriptor(const std::string& text) {
     return true;
 }
 
-bool isEnabled(const TrapRowAttrs& row) {
-    const std::string* enable = row.find("Enable");
+// Column: ReadColumn or WriteColumn, the table's columns.
+template <typename Column> bool isEnabled(const TrapRowAttrs& row) {
+    const std::string* enable = row.find(Column::Enable);
     return enable && isYes(*enable);
 }
 
-size_t enabledRowCount(const std::vector<TrapRowAttrs>& table) {
+template <typename Column> size_t enabledRowCount(const std::vector<TrapRowAttrs>& table) {
     size_t count = 0;
     for (const TrapRowAttrs& row : table)
-        count += isEnabled(row) ? 1 : 0;
+        count += isEnabled<Column>(row) ? 1 : 0;
     return count;
 }
 
-std::vector<MibRow> enabledRows(const std::vector<TrapRowAttrs>& table) {
+template <typename Column> std::vector<MibRow> enabledRows(const std::vector<TrapRowAttrs>& table) {
     std::vector<MibRow> rows;
     for (size_t i = 0; i < table.size() && rows.size() < Max_Table_Rows; ++i) {
-        if (!isEnabled(table[i]))
+        if (!isEnabled<Column>(table[i]))
             continue;
         MibRow row;
-        row.description = table[i].get("Description").value_or("");
-        row.isInt = isIntType(table[i].get("Type").value_or(""));
+        row.description = table[i].get(Column::Description).value_or("");
+        row.isInt = isIntType(table[i].get(Column::Type).value_or(""));
         row.tableRow = i + 1;
         rows.push_back(std::move(row));
     }
@@ -128,7 +129,7 @@ bool isMibKeyword(std::string_view word) {
 }
 
 MibRows mibRowsFrom(const TrapDocument& doc) {
-    return {enabledRows(doc.read), enabledRows(doc.write)};
+    return {enabledRows<ReadColumn>(doc.read), enabledRows<WriteColumn>(doc.write)};
 }
 
 std::string mibDescriptor(MibTable table, const MibRow& row, size_t n) {
@@ -248,8 +249,8 @@ MibWriteResult writeMibFile(const std::filesystem::path& trapFile, const std::fi
         return result;
     }
     const MibRows rows = mibRowsFrom(load.doc);
-    result.readEnabled = enabledRowCount(load.doc.read);
-    result.writeEnabled = enabledRowCount(load.doc.write);
+    result.readEnabled = enabledRowCount<ReadColumn>(load.doc.read);
+    result.writeEnabled = enabledRowCount<WriteColumn>(load.doc.write);
     result.refusal = checkMibRows(rows);
     if (result.refusal)
         return result;

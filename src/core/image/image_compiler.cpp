@@ -1,6 +1,7 @@
 #include "core/image/image_compiler.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/comm/snmpv3_choices.hpp"
 #include "core/i18n/added_texts.hpp"
@@ -143,47 +144,56 @@ void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warn
 }
 
 // An attribute's text without copying it; missing is distinct from empty.
-std::optional<std::string_view> attr(const TrapRowAttrs& row, std::string_view name) {
-    const std::string* value = row.find(name);
+template <typename Column> std::optional<std::string_view> attr(const TrapRowAttrs& row, Column column) {
+    const std::string* value = row.find(column);
     if (!value) return std::nullopt;
     return std::string_view(*value);
 }
 
-uint32_t number(const TrapRowAttrs& row, std::string_view name, int32_t notANumber, int32_t missing) {
-    const std::optional<std::string_view> text = attr(row, name);
+template <typename Column>
+uint32_t number(const TrapRowAttrs& row, Column column, int32_t notANumber, int32_t missing) {
+    const std::optional<std::string_view> text = attr(row, column);
     return static_cast<uint32_t>(text ? strToIntDef(*text, notANumber) : missing);
 }
 
-// Compiles the enabled rows of one table into its records; returns the number of records filled.
-uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, bool readTable, RecordTable& records,
-                      Warnings& warnings) {
-    const char* section = readTable ? "SNMP_Trap_Read" : "SNMP_Trap_Write";
+// Compiles the enabled rows of one table (Column: ReadColumn or WriteColumn) into its records;
+// returns the number of records filled.
+template <typename Column>
+uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& records, Warnings& warnings) {
+    constexpr bool readTable = std::is_same_v<Column, ReadColumn>;
+    const std::string section(trapTableFacts(readTable ? TrapKind::Read : TrapKind::Write).section);
     size_t used = 0;
     size_t enabled = 0;
     for (size_t n = 0; n < rows.size(); ++n) {
         const TrapRowAttrs& row = rows[n];
-        if (!isYes(attr(row, "Enable").value_or(""))) continue;
+        if (!isYes(attr(row, Column::Enable).value_or("")))
+            continue;
         ++enabled;
         if (used == Table_Records) continue; // counted for the warning only
         AccessRecord& r = records[used++];
-        const auto where = [section, n](const char* name) {
-            return [section, n, name] {
-                return std::string("SNMP_Trap.xml: ") + section + ", row " + std::to_string(n + 1) + ", " + name;
+        const auto where = [&section, n](Column column) {
+            return [&section, n, column] {
+                return "SNMP_Trap.xml: " + section + ", row " + std::to_string(n + 1) + ", " +
+                       std::string(attributeOf(column));
             };
         };
-        putText(r.community, attr(row, "Community_Name").value_or(""), where("Community_Name"), warnings);
-        putText(r.objectName, attr(row, "Description").value_or(""), where("Description"), warnings);
-        const bool integer = isIntType(attr(row, "Type").value_or(""));
+        putText(r.community, attr(row, Column::Community_Name).value_or(""), where(Column::Community_Name),
+                warnings);
+        putText(r.objectName, attr(row, Column::Description).value_or(""), where(Column::Description),
+                warnings);
+        const bool integer = isIntType(attr(row, Column::Type).value_or(""));
         if (integer) r.flags |= Record_Integer;
-        r.position = static_cast<uint16_t>(number(row, "Position", 0, 0));
-        r.startBit = static_cast<uint16_t>(number(row, "Bit", 0, 0));
-        const uint32_t size = number(row, "NumBits", 1, 0);
+        r.position = static_cast<uint16_t>(number(row, Column::Position, 0, 0));
+        r.startBit = static_cast<uint16_t>(number(row, Column::Bit, 0, 0));
+        const uint32_t size = number(row, Column::NumBits, 1, 0);
         r.sizeBits = static_cast<uint16_t>(integer ? size : size * 8u);
-        if (readTable) {
-            if (isYes(attr(row, "On_Change").value_or(""))) r.flags |= Record_On_Change;
-            if (isYes(attr(row, "On_Timer").value_or(""))) r.flags |= Record_On_Timer;
-            r.trapPeriodMs = number(row, "Time", 0, 0);
-            r.trapDestination = parseIpAddress(attr(row, "IP_Address").value_or("")).value;
+        if constexpr (readTable) {
+            if (isYes(attr(row, Column::On_Change).value_or("")))
+                r.flags |= Record_On_Change;
+            if (isYes(attr(row, Column::On_Timer).value_or("")))
+                r.flags |= Record_On_Timer;
+            r.trapPeriodMs = number(row, Column::Time, 0, 0);
+            r.trapDestination = parseIpAddress(attr(row, Column::IP_Address).value_or("")).value;
         }
     }
     if (enabled > Table_Records)
@@ -214,8 +224,8 @@ CompileResult compileDocuments(const ParGenLoad& parGen, const TrapLoad& trap) {
     p.readTableAddress = Read_Table_Address;
     p.writeTableAddress = Write_Table_Address;
     if (trap.doc.exists) {
-        p.readRecordCount = compileTable(trap.doc.read, true, image.readRecords, result.warnings);
-        p.writeRecordCount = compileTable(trap.doc.write, false, image.writeRecords, result.warnings);
+        p.readRecordCount = compileTable<ReadColumn>(trap.doc.read, image.readRecords, result.warnings);
+        p.writeRecordCount = compileTable<WriteColumn>(trap.doc.write, image.writeRecords, result.warnings);
     }
     result.image = image;
     return result;

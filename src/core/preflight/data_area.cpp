@@ -26,12 +26,14 @@ std::string rangeName(const BitRange& range) {
 
 namespace {
 
+// Column: ReadColumn or WriteColumn, the table's columns.
+template <typename Column>
 void collectRows(const std::vector<TrapRowAttrs>& docRows, const image::RecordTable& records, uint32_t count,
                  std::vector<AccessRow>& out) {
     out.reserve(count);
     size_t next = 0;
     for (size_t n = 0; n < docRows.size() && next < count; ++n) {
-        const std::string* enable = docRows[n].find("Enable");
+        const std::string* enable = docRows[n].find(Column::Enable);
         if (!enable || !isYes(*enable))
             continue; // the compiler's rule: only enabled rows are records
         out.push_back({static_cast<int>(n + 1), &docRows[n], records[next++]});
@@ -56,8 +58,9 @@ AccessRows accessRows(const TrapLoad& trap) {
     if (!compiled.ok())
         return rows;
     const image::ConfigImage& image = *compiled.image;
-    collectRows(trap.doc.read, image.readRecords, image.parameters.readRecordCount, rows.read);
-    collectRows(trap.doc.write, image.writeRecords, image.parameters.writeRecordCount, rows.write);
+    collectRows<ReadColumn>(trap.doc.read, image.readRecords, image.parameters.readRecordCount, rows.read);
+    collectRows<WriteColumn>(trap.doc.write, image.writeRecords, image.parameters.writeRecordCount,
+                             rows.write);
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <type_traits>
 
 #include "core/comm/pargen_checks.hpp"
 #include "core/comm/pargen_fields.hpp"
@@ -70,34 +71,6 @@ std::string commCheckField(int entry) {
         return "";
     }
 }
-
-// The table and attribute of the editor's check message with this entry.
-struct AccessCheckPlace {
-    int entry;
-    Table table;
-    const char* field;
-};
-constexpr std::array<AccessCheckPlace, 19> Access_Check_Places = {{
-    {1076, Table::Read, "Community_Name"},
-    {1061, Table::Read, "Type"},
-    {1062, Table::Read, "Time"},
-    {1063, Table::Read, "Position"},
-    {1064, Table::Read, "Bit"},
-    {1065, Table::Read, "Bit"},
-    {1066, Table::Read, "NumBits"},
-    {1067, Table::Read, "NumBits"},
-    {1077, Table::Read, "Description"},
-    {1068, Table::Read, "IP_Address"},
-    {1078, Table::Write, "Community_Name"},
-    {1069, Table::Write, "Type"},
-    {1070, Table::Write, "Position"},
-    {1071, Table::Write, "Bit"},
-    {1072, Table::Write, "Bit"},
-    {1073, Table::Write, "NumBits"},
-    {1074, Table::Write, "NumBits"},
-    {1079, Table::Write, "Description"},
-    {Entry_Duplicate_Descriptions, Table::None, ""},
-}};
 
 // ---- Network sides ----
 
@@ -237,18 +210,23 @@ struct RowContext {
     bool communitiesUsed = false; // version 1 or 2c is enabled
 };
 
-std::string attrOf(const AccessRow& row, std::string_view name) {
-    const std::string* value = row.attrs ? row.attrs->find(name) : nullptr;
+// Column: ReadColumn or WriteColumn, the columns of the row's table.
+template <typename Column> std::string attrOf(const AccessRow& row, Column column) {
+    const std::string* value = row.attrs ? row.attrs->find(column) : nullptr;
     return value ? *value : std::string();
+}
+
+template <typename Column> std::string nameOf(Column column) {
+    return std::string(attributeOf(column));
 }
 
 // A Position or Bit of the document that its 16-bit field cannot hold (the image would keep only
 // the low 16 bits of it).
-std::optional<std::string> unstorable(const AccessRow& row) {
-    for (const char* name : {"Position", "Bit"}) {
-        const int32_t n = strToIntDef(attrOf(row, name), 0);
+template <typename Column> std::optional<std::string> unstorable(const AccessRow& row) {
+    for (const Column column : {Column::Position, Column::Bit}) {
+        const int32_t n = strToIntDef(attrOf(row, column), 0);
         if (n < 0 || n > 0xFFFF)
-            return std::string(name) + " = " + std::to_string(n);
+            return nameOf(column) + " = " + std::to_string(n);
     }
     return std::nullopt;
 }
@@ -256,7 +234,7 @@ std::optional<std::string> unstorable(const AccessRow& row) {
 void checkTrapDestination(const AccessRow& row, const RowContext& c, Findings& out) {
     if (!(row.record.flags & (image::Record_On_Change | image::Record_On_Timer)))
         return;
-    const std::string text = attrOf(row, "IP_Address");
+    const std::string text = attrOf(row, ReadColumn::IP_Address);
     const IpParse ip = parseIpAddress(text);
     bool usable = ip.valid && !blockFault(ip.value);
     if (usable && c.snmp) {
@@ -269,16 +247,18 @@ void checkTrapDestination(const AccessRow& row, const RowContext& c, Findings& o
         }
     }
     if (!usable) {
-        add(out, RuleId::RowTrapDestination, Document::SnmpTrap, c.table, row.row, "IP_Address", text);
+        add(out, RuleId::RowTrapDestination, Document::SnmpTrap, c.table, row.row,
+            nameOf(ReadColumn::IP_Address), text);
         return;
     }
     if (c.snmp && c.snmp->maskContiguous && !c.snmp->gateway && !c.snmp->inSubnet(ip.value))
-        add(out, RuleId::RowTrapRoute, Document::SnmpTrap, c.table, row.row, "IP_Address", text);
+        add(out, RuleId::RowTrapRoute, Document::SnmpTrap, c.table, row.row, nameOf(ReadColumn::IP_Address),
+            text);
 }
 
-void checkRow(const AccessRow& row, const RowContext& c, Findings& out) {
-    const auto addRow = [&](RuleId id, const char* field, std::string detail) {
-        add(out, id, Document::SnmpTrap, c.table, row.row, field, std::move(detail));
+template <typename Column> void checkRow(const AccessRow& row, const RowContext& c, Findings& out) {
+    const auto addRow = [&](RuleId id, Column field, std::string detail) {
+        add(out, id, Document::SnmpTrap, c.table, row.row, nameOf(field), std::move(detail));
     };
     const std::optional<BitRange> bits = recordBits(row.record);
 
@@ -286,39 +266,41 @@ void checkRow(const AccessRow& row, const RowContext& c, Findings& out) {
         std::string detail;
         for (const auto& [other, shared] : it->second)
             detail += (detail.empty() ? "" : "; ") + std::to_string(other) + ": " + rangeName(shared);
-        addRow(c.table == Table::Write ? RuleId::RowOverlapWrite : RuleId::RowOverlapRead, "Position",
+        addRow(c.table == Table::Write ? RuleId::RowOverlapWrite : RuleId::RowOverlapRead, Column::Position,
                detail);
     }
 
-    if (const auto wrapped = unstorable(row)) {
-        addRow(RuleId::RowOutsideArray, "Position", *wrapped);
+    if (const auto wrapped = unstorable<Column>(row)) {
+        addRow(RuleId::RowOutsideArray, Column::Position, *wrapped);
     } else if (bits && bits->last >= Data_Array_Bits) {
-        addRow(RuleId::RowOutsideArray, "Position", rangeName(*bits));
+        addRow(RuleId::RowOutsideArray, Column::Position, rangeName(*bits));
     } else if (bits && c.map->areaBytes && bits->last >= *c.map->areaBytes * 8) {
         const char* key = c.table == Table::Read ? "PROFINET_NB_OUT" : "PROFINET_NB_IN";
-        addRow(RuleId::RowOutsideArea, "Position",
+        addRow(RuleId::RowOutsideArea, Column::Position,
                rangeName(*bits) + " (" + key + " = " + std::to_string(*c.map->areaBytes) + ")");
     }
 
     if ((row.record.flags & image::Record_Integer) && row.record.sizeBits > 32)
-        addRow(RuleId::RowIntegerWide, "NumBits", std::to_string(row.record.sizeBits));
+        addRow(RuleId::RowIntegerWide, Column::NumBits, std::to_string(row.record.sizeBits));
 
-    if (c.table == Table::Read)
+    if constexpr (std::is_same_v<Column, ReadColumn>)
         checkTrapDestination(row, c, out);
 
-    const std::string description = attrOf(row, "Description");
+    const std::string description = attrOf(row, Column::Description);
     if (isMibKeyword(description))
-        addRow(RuleId::RowSmiKeyword, "Description", description);
+        addRow(RuleId::RowSmiKeyword, Column::Description, description);
 
     if (c.communitiesUsed) {
-        const std::string community = attrOf(row, "Community_Name");
+        const std::string community = attrOf(row, Column::Community_Name);
         if (sameIgnoringCase(community, "public") || sameIgnoringCase(community, "private"))
-            addRow(RuleId::SnmpDefaultCommunity, "Community_Name", community);
+            addRow(RuleId::SnmpDefaultCommunity, Column::Community_Name, community);
     }
 }
 
-void checkRows(Table table, const std::vector<AccessRow>& rows, const TableMap& map,
-               const std::optional<Side>& snmp, bool communitiesUsed, Findings& out) {
+template <typename Column>
+void checkRows(const std::vector<AccessRow>& rows, const TableMap& map, const std::optional<Side>& snmp,
+               bool communitiesUsed, Findings& out) {
+    const Table table = std::is_same_v<Column, ReadColumn> ? Table::Read : Table::Write;
     RowContext c{table, &map, {}, snmp, communitiesUsed};
     for (const MapOverlap& o : map.overlaps) {
         c.overlaps[o.rowA].emplace_back(o.rowB, o.bits);
@@ -328,7 +310,7 @@ void checkRows(Table table, const std::vector<AccessRow>& rows, const TableMap& 
         std::sort(others.begin(), others.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const AccessRow& row : rows)
-        checkRow(row, c, out);
+        checkRow<Column>(row, c, out);
 }
 
 } // namespace
@@ -390,19 +372,21 @@ std::vector<Finding> lintDocuments(const ParGenLoad& parGen, const TrapLoad& tra
         if (const std::optional<TrapCheckFailure> failure = Controllo_dati(editor.read, editor.write)) {
             Finding finding{
                 RuleId::CheckAccess, Document::SnmpTrap, Table::None, failure->row, "", failure->entry, {}};
-            for (const AccessCheckPlace& p : Access_Check_Places)
-                if (p.entry == failure->entry) {
-                    finding.table = p.table;
-                    finding.field = p.field;
-                }
+            // The table and attribute of the rule that failed, from the tables' check order.
+            for (const TrapTableFacts* facts : {&Read_Table, &Write_Table})
+                for (const CheckStep& step : facts->checks)
+                    if (step.entry == failure->entry) {
+                        finding.table = facts->kind == TrapKind::Read ? Table::Read : Table::Write;
+                        finding.field = std::string(facts->columns[step.cell].attribute);
+                    }
             out.push_back(std::move(finding));
         }
     }
     const AccessRows rows = accessRows(trap);
     const DataMap map = dataMap(parGenRead ? parGen.doc : ParGenDocument{}, rows);
     const bool communitiesUsed = versions.v1 || versions.v2;
-    checkRows(Table::Read, rows.read, map.read, snmpSide, communitiesUsed, out);
-    checkRows(Table::Write, rows.write, map.write, snmpSide, communitiesUsed, out);
+    checkRows<ReadColumn>(rows.read, map.read, snmpSide, communitiesUsed, out);
+    checkRows<WriteColumn>(rows.write, map.write, snmpSide, communitiesUsed, out);
     return out;
 }
 

@@ -22,8 +22,9 @@ bool isIntType(std::string_view type) { return upperAscii(type) == "INT"; }
 namespace {
 
 bool isRowAttribute(std::string_view name) {
-    for (const char* known : Read_Row_Attributes)
-        if (name == known) return true;
+    for (const ColumnFact& column : Read_Columns)
+        if (name == column.attribute)
+            return true;
     return false;
 }
 
@@ -57,16 +58,14 @@ TrapLoad loadSnmpTrap(const std::filesystem::path& path) {
         result.error = name + ": the document has no root element";
         return result;
     }
-    const pugi::xml_node readSectionNode = root.child("SNMP_Trap_Read");
-    const pugi::xml_node writeSectionNode = root.child("SNMP_Trap_Write");
-    if (!readSectionNode) {
-        result.error = name + ": the section SNMP_Trap_Read is missing";
-        return result;
-    }
-    if (!writeSectionNode) {
-        result.error = name + ": the section SNMP_Trap_Write is missing";
-        return result;
-    }
+    const pugi::xml_node readSectionNode = root.child(std::string(Read_Table.section).c_str());
+    const pugi::xml_node writeSectionNode = root.child(std::string(Write_Table.section).c_str());
+    for (const auto& [node, table] :
+         {std::pair{readSectionNode, &Read_Table}, std::pair{writeSectionNode, &Write_Table}})
+        if (!node) {
+            result.error = name + ": the section " + std::string(table->section) + " is missing";
+            return result;
+        }
     result.doc.read = readSection(readSectionNode);
     result.doc.write = readSection(writeSectionNode);
     return result;

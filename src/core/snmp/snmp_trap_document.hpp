@@ -7,9 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/snmp/trap_columns.hpp"
+
 // Reading SNMP_Trap.xml, shared by the editor, the image compiler and the MIB generator.
 // Rows are the child elements of each section in document order, whatever their names; each
-// attribute is looked up by name, and a missing attribute is distinct from an empty one.
+// attribute is looked up by name, and a missing attribute is distinct from an empty one. Only the
+// attributes of the read table's columns (which include the write table's) are kept: no reader asks
+// for any other.
 namespace uc {
 
 struct TrapRowAttrs {
@@ -20,12 +24,21 @@ struct TrapRowAttrs {
     // The value of an attribute, or null when it is missing (distinct from empty).
     const std::string* find(std::string_view name) const;
     std::optional<std::string> get(std::string_view name) const;
+    // The same by column: the column's attribute.
+    const std::string* find(ReadColumn column) const { return find(attributeOf(column)); }
+    const std::string* find(WriteColumn column) const { return find(attributeOf(column)); }
+    std::optional<std::string> get(ReadColumn column) const { return get(attributeOf(column)); }
+    std::optional<std::string> get(WriteColumn column) const { return get(attributeOf(column)); }
 };
 
 struct TrapDocument {
     bool exists = false;
     std::vector<TrapRowAttrs> read;  // every row of SNMP_Trap_Read (no cap here)
     std::vector<TrapRowAttrs> write; // every row of SNMP_Trap_Write
+
+    const std::vector<TrapRowAttrs>& rows(TrapKind kind) const {
+        return kind == TrapKind::Read ? read : write;
+    }
 };
 
 struct TrapLoad {
@@ -36,14 +49,6 @@ struct TrapLoad {
 };
 
 inline constexpr size_t Max_Table_Rows = 256;
-
-// The attributes of a read row in writing order, and those of a write row. No reader asks for any
-// other attribute, so loading keeps only these.
-inline constexpr std::array<const char*, 14> Read_Row_Attributes = {
-    "Enable",   "Community_Name", "Type",    "On_Change",   "On_Command", "On_Timer",   "Time",
-    "Position", "Bit",            "NumBits", "Description", "IP_Address", "Conversion", "Mnemonic"};
-inline constexpr std::array<const char*, 9> Write_Row_Attributes = {
-    "Enable", "Community_Name", "Type", "Position", "Bit", "NumBits", "Description", "Conversion", "Mnemonic"};
 
 // A row is an "Int" row when its Type, in upper case, is "INT"; any other text is a "String" row.
 bool isIntType(std::string_view type);

@@ -1,6 +1,7 @@
 #include "core/snmp/trap_check.hpp"
 
 #include <set>
+#include <span>
 
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
@@ -19,38 +20,34 @@ bool inRange(const std::string& text, int32_t low, int32_t high) {
     return n >= low && n <= high;
 }
 
-// The entries of one table's rules; 0 where the table has no such rule.
-struct Rules {
-    int community, type, time, position, bit, bitOfString, bitsOfInt, bytesOfString, description, ip, rowsBelowEnd;
-};
-constexpr Rules Read_Rules{1076, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1077, 1068, Entry_Read_Rows_Below_End};
-constexpr Rules Write_Rules{1078, 1069, 0, 1070, 1071, 1072, 1073, 1074, 1079, 0, Entry_Write_Rows_Below_End};
-
-struct Cells {
-    size_t community, type, onTimer, time, position, bit, numBits, description, ip;
-};
-constexpr size_t None = static_cast<size_t>(-1);
-constexpr Cells Read_Cells{trap_read::Community_Name, trap_read::Type,        trap_read::On_Timer,
-                           trap_read::Time,           trap_read::Position,    trap_read::Bit,
-                           trap_read::NumBits,        trap_read::Description, trap_read::IP_Address};
-constexpr Cells Write_Cells{trap_write::Community_Name, trap_write::Type, None,
-                            None,                       trap_write::Position, trap_write::Bit,
-                            trap_write::NumBits,        trap_write::Description, None};
+bool passes(const CheckStep& step, const TrapRow& row) {
+    const std::string& text = row[step.cell];
+    switch (step.rule) {
+    case CheckRule::CommunityName:
+        return Check_Error_CommName_Desc(text, false);
+    case CheckRule::NotBlank:
+        return !trimControl(text).empty();
+    case CheckRule::TimerPeriod:
+        return !isYes(row[step.other]) || inRange(text, 1, 1000000000);
+    case CheckRule::StringStartBit:
+        return isIntType(row[step.other]) || trimControl(text) == "0";
+    case CheckRule::IntegerBits:
+        return !isIntType(row[step.other]) || inRange(text, 1, 64);
+    case CheckRule::StringBytes:
+        return isIntType(row[step.other]) || inRange(text, 1, 16);
+    case CheckRule::Description:
+        return Check_Error_CommName_Desc(text, true);
+    case CheckRule::IpAddress:
+        return parseIpAddress(text).valid;
+    }
+    return true;
+}
 
 // The entry of the first rule the row breaks, or 0.
-int checkRow(const TrapRow& row, const Rules& rules, const Cells& cells) {
-    if (!Check_Error_CommName_Desc(row[cells.community], false)) return rules.community;
-    if (trimControl(row[cells.type]).empty()) return rules.type;
-    const bool isInt = isIntType(row[cells.type]);
-    if (cells.onTimer != None && isYes(row[cells.onTimer]) && !inRange(row[cells.time], 1, 1000000000))
-        return rules.time;
-    if (trimControl(row[cells.position]).empty()) return rules.position;
-    if (trimControl(row[cells.bit]).empty()) return rules.bit;
-    if (!isInt && trimControl(row[cells.bit]) != "0") return rules.bitOfString;
-    if (isInt && !inRange(row[cells.numBits], 1, 64)) return rules.bitsOfInt;
-    if (!isInt && !inRange(row[cells.numBits], 1, 16)) return rules.bytesOfString;
-    if (!Check_Error_CommName_Desc(row[cells.description], true)) return rules.description;
-    if (cells.ip != None && !parseIpAddress(row[cells.ip]).valid) return rules.ip;
+int checkRow(const TrapRow& row, std::span<const CheckStep> checks) {
+    for (const CheckStep& step : checks)
+        if (!passes(step, row))
+            return step.entry;
     return 0;
 }
 
@@ -62,21 +59,24 @@ bool holdsText(const TrapTable& table, const TrapRow& row) {
     return false;
 }
 
-std::optional<TrapCheckFailure> checkTable(const TrapTable& table, const Rules& rules, const Cells& cells,
-                                           std::set<std::string>& descriptions, bool& duplicate) {
+std::optional<TrapCheckFailure> checkTable(const TrapTable& table, std::set<std::string>& descriptions,
+                                           bool& duplicate) {
+    const TrapTableFacts& facts = trapTableFacts(table.kind);
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const TrapRow& row = table.rows[r];
-        if (trimControl(row[cells.community]).empty()) {
+        if (trimControl(row[facts.community]).empty()) {
             // The table ends here when it is saved: rows below that hold text would be lost.
             for (size_t below = r + 1; below < table.rows.size(); ++below)
                 if (holdsText(table, table.rows[below]))
-                    return TrapCheckFailure{rules.rowsBelowEnd, static_cast<int>(r) + 1};
+                    return TrapCheckFailure{facts.rowsBelowEndEntry, static_cast<int>(r) + 1};
             break;
         }
-        if (!isYes(row[0])) continue;
-        if (const int entry = checkRow(row, rules, cells))
+        if (!isYes(row[facts.enable]))
+            continue;
+        if (const int entry = checkRow(row, facts.checks))
             return TrapCheckFailure{entry, static_cast<int>(r) + 1};
-        if (!descriptions.insert(row[cells.description]).second) duplicate = true;
+        if (!descriptions.insert(row[facts.description]).second)
+            duplicate = true;
     }
     return std::nullopt;
 }
@@ -97,8 +97,10 @@ std::optional<TrapCheckFailure> Controllo_dati(const TrapTable& read, const Trap
     // SL_Check_Desc: the descriptions of the checked rows, compared exactly.
     std::set<std::string> SL_Check_Desc;
     bool duplicate = false;
-    if (auto f = checkTable(read, Read_Rules, Read_Cells, SL_Check_Desc, duplicate)) return f;
-    if (auto f = checkTable(write, Write_Rules, Write_Cells, SL_Check_Desc, duplicate)) return f;
+    if (auto f = checkTable(read, SL_Check_Desc, duplicate))
+        return f;
+    if (auto f = checkTable(write, SL_Check_Desc, duplicate))
+        return f;
     if (duplicate) return TrapCheckFailure{Entry_Duplicate_Descriptions, 0};
     return std::nullopt;
 }

@@ -18,13 +18,10 @@ struct TrapCheckFailure {
 
 inline constexpr int Entry_Error_Row = 1060;
 inline constexpr int Entry_Duplicate_Descriptions = 1080;
-// A row without a community name ends the table when it is saved; these refuse one that has rows
-// holding text below it, which would otherwise be dropped.
-inline constexpr int Entry_Read_Rows_Below_End = 1132;
-inline constexpr int Entry_Write_Rows_Below_End = 1133;
 
-// Controllo_dati: checks the enabled rows of both tables, each table up to its first row whose
-// community name is blank, and then that the gathered descriptions are all different. That first
+// Controllo_dati: checks the enabled rows of both tables in their check order (Read_Check_Order,
+// Write_Check_Order), each table up to its first row whose community name is blank, and then that
+// the gathered descriptions are all different. That first
 // blank row must be the last row holding any text (a cell other than a check box or a hidden
 // column); otherwise it is named, as saving would drop every row below it.
 std::optional<TrapCheckFailure> Controllo_dati(const TrapTable& read, const TrapTable& write);

@@ -13,63 +13,53 @@ namespace uc {
 
 namespace {
 
-static_assert(Read_Row_Attributes.size() == trap_read::Count && Write_Row_Attributes.size() == trap_write::Count);
-
-// The editor's text for an attribute the row does not carry.
-const char* missingDefault(std::string_view attribute) {
-    if (attribute == "Enable") return "Y";
-    if (attribute == "On_Change" || attribute == "On_Command" || attribute == "On_Timer") return "N";
-    if (attribute == "Conversion") return "None";
-    return "";
-}
-
 bool fillTable(TrapTable& table, const std::vector<TrapRowAttrs>& rows) {
-    const auto names = trapAttributeNames(table.kind);
+    const auto columns = trapTableFacts(table.kind).columns;
     const size_t count = std::min(rows.size(), Max_Table_Rows);
     for (size_t r = 0; r < count; ++r) {
-        for (size_t c = 0; c < names.size(); ++c)
-            table.rows[r][c] = rows[r].get(names[c]).value_or(missingDefault(names[c]));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const std::string* value = rows[r].find(columns[c].attribute);
+            table.rows[r][c] = value ? *value : std::string(columns[c].missingDefault);
+        }
     }
     Index_Row_Build(table);
     return rows.size() > Max_Table_Rows;
 }
 
-void writeSection(pugi::xml_node root, const char* name, const TrapTable& table) {
-    pugi::xml_node section = root.append_child(name);
-    const auto names = trapAttributeNames(table.kind);
+void writeSection(pugi::xml_node root, const TrapTable& table) {
+    const TrapTableFacts& facts = trapTableFacts(table.kind);
+    pugi::xml_node section = root.append_child(std::string(facts.section).c_str());
     for (const TrapRow& row : table.rows) {
-        if (trimControl(row[trap_read::Community_Name]).empty()) break;
+        if (trimControl(row[facts.community]).empty())
+            break;
         pugi::xml_node element = section.append_child("row");
-        for (size_t c = 0; c < names.size(); ++c)
-            element.append_attribute(names[c]).set_value(row[c].c_str());
+        for (size_t c = 0; c < facts.columns.size(); ++c)
+            element.append_attribute(std::string(facts.columns[c].attribute).c_str())
+                .set_value(row[c].c_str());
     }
 }
 
 } // namespace
 
-std::span<const char* const> trapAttributeNames(TrapKind kind) {
-    if (kind == TrapKind::Read) return Read_Row_Attributes;
-    return Write_Row_Attributes;
+size_t trapCellCount(TrapKind kind) {
+    return trapTableFacts(kind).columns.size();
 }
 
-size_t trapCellCount(TrapKind kind) { return trapAttributeNames(kind).size(); }
-
 bool isTrapCheckBoxCell(TrapKind kind, size_t cell) {
-    if (kind == TrapKind::Write) return cell == trap_write::Enable;
-    return cell == trap_read::Enable || cell == trap_read::On_Change || cell == trap_read::On_Command ||
-           cell == trap_read::On_Timer;
+    const auto columns = trapTableFacts(kind).columns;
+    return cell < columns.size() && columns[cell].editor == CellEditor::CheckBox;
 }
 
 bool isTrapHiddenCell(TrapKind kind, size_t cell) {
-    if (kind == TrapKind::Write) return cell == trap_write::Conversion;
-    return cell == trap_read::On_Command || cell == trap_read::Conversion;
+    const auto columns = trapTableFacts(kind).columns;
+    return cell < columns.size() && columns[cell].hidden;
 }
 
 TrapTable blankTrapTable(TrapKind kind) {
     TrapTable table;
     table.kind = kind;
     TrapRow row(trapCellCount(kind));
-    row[0] = "Y";
+    row[trapTableFacts(kind).enable] = "Y";
     table.rows.assign(Max_Table_Rows, row);
     Index_Row_Build(table);
     return table;
@@ -77,9 +67,11 @@ TrapTable blankTrapTable(TrapKind kind) {
 
 void Index_Row_Build(TrapTable& table) {
     table.numbers.assign(table.rows.size(), 0);
+    const size_t enable = trapTableFacts(table.kind).enable;
     int counter = 1;
     for (size_t r = 0; r < table.rows.size(); ++r)
-        if (isYes(table.rows[r][0])) table.numbers[r] = counter++;
+        if (isYes(table.rows[r][enable]))
+            table.numbers[r] = counter++;
 }
 
 TrapEditorLoad trapTablesFromDocument(const TrapDocument& doc) {
@@ -106,21 +98,23 @@ std::string trapTablesToXml(const TrapTable& read, const TrapTable& write) {
     decl.append_attribute("encoding").set_value("UTF-8");
     pugi::xml_node root = doc.append_child("SNMP_Trap");
     doc.append_child(pugi::node_comment).set_value(Document_Version_Comment);
-    writeSection(root, "SNMP_Trap_Read", read);
-    writeSection(root, "SNMP_Trap_Write", write);
+    writeSection(root, read);
+    writeSection(root, write);
     return xmlToString(doc, false, true);
 }
 
 std::optional<std::string> trapTablesTextProblem(const TrapTable& read, const TrapTable& write) {
     for (const TrapTable* table : {&read, &write}) {
-        const auto names = trapAttributeNames(table->kind);
+        const TrapTableFacts& facts = trapTableFacts(table->kind);
         for (size_t r = 0; r < table->rows.size(); ++r) {
             const TrapRow& row = table->rows[r];
-            if (trimControl(row[trap_read::Community_Name]).empty()) break; // the rows written end here
-            for (size_t c = 0; c < names.size(); ++c)
+            if (trimControl(row[facts.community]).empty())
+                break; // the rows written end here
+            for (size_t c = 0; c < facts.columns.size(); ++c)
                 if (const auto problem = xmlTextProblem(row[c]))
-                    return std::string("SNMP_Trap.xml: ") + (table->kind == TrapKind::Read ? "read" : "write") +
-                           " table, row " + std::to_string(r + 1) + ", " + names[c] + " " + *problem;
+                    return "SNMP_Trap.xml: " + std::string(facts.name) + " table, row " +
+                           std::to_string(r + 1) + ", " + std::string(facts.columns[c].attribute) + " " +
+                           *problem;
         }
     }
     return std::nullopt;

@@ -10,44 +10,14 @@
 
 #include "core/platform/atomic_file.hpp"
 #include "core/snmp/snmp_trap_document.hpp"
+#include "core/snmp/trap_columns.hpp"
 
 // The SNMP access table as the editor holds it: two tables of 256 rows whose cells are the
-// editor's columns 1 to the last, in column order (hidden columns included). A cell's index is its
-// grid column less one, and also the position of its attribute in a written row.
+// editor's columns 1 to the last, in column order (hidden columns included). The columns' facts are
+// in trap_columns.hpp.
 namespace uc {
 
-enum class TrapKind { Read, Write };
-
-namespace trap_read {
-enum Cell : size_t {
-    Enable,
-    Community_Name,
-    Type,
-    On_Change,
-    On_Command, // hidden column
-    On_Timer,
-    Time,
-    Position,
-    Bit,
-    NumBits,
-    Description,
-    IP_Address,
-    Conversion, // hidden column
-    Mnemonic,
-    Count
-};
-}
-
-namespace trap_write {
-enum Cell : size_t { Enable, Community_Name, Type, Position, Bit, NumBits, Description, Conversion, Mnemonic, Count };
-}
-
-inline constexpr std::array<const char*, 9> Conversion_Texts = {
-    "None", "Float", "Float * 10", "Float * 100", "Float * 1000", "Float / 10", "Float / 100", "Float / 1000",
-    "Int * 1000"};
-
-// Attribute names in cell order, which is the order they are written in.
-std::span<const char* const> trapAttributeNames(TrapKind kind);
+// The cell count of a row of the table.
 size_t trapCellCount(TrapKind kind);
 bool isTrapCheckBoxCell(TrapKind kind, size_t cell);
 bool isTrapHiddenCell(TrapKind kind, size_t cell);
@@ -62,6 +32,11 @@ struct TrapTable {
 
     const std::string& cell(int row, size_t c) const { return rows[static_cast<size_t>(row - 1)][c]; }
     std::string& cell(int row, size_t c) { return rows[static_cast<size_t>(row - 1)][c]; }
+    // A cell by its column; the column must be one of this table's kind.
+    const std::string& cell(int row, ReadColumn c) const { return cell(row, cellOf(c)); }
+    std::string& cell(int row, ReadColumn c) { return cell(row, cellOf(c)); }
+    const std::string& cell(int row, WriteColumn c) const { return cell(row, cellOf(c)); }
+    std::string& cell(int row, WriteColumn c) { return cell(row, cellOf(c)); }
 };
 
 // A table as a new window shows it: every row enabled ("Y") and otherwise empty, numbered 1 to 256.
@@ -81,8 +56,7 @@ struct TrapEditorLoad {
 };
 
 // Fills the tables from raw rows: row n of a section becomes row n, attributes missing from the
-// row take the editor's defaults (Enable "Y", On_Change, On_Command and On_Timer "N", Conversion
-// "None", everything else empty). Both tables are renumbered.
+// row take their column's missingDefault. Both tables are renumbered.
 TrapEditorLoad trapTablesFromDocument(const TrapDocument& doc);
 // Loads SNMP_Trap.xml as the editor opens it. A missing file gives blank tables.
 TrapEditorLoad loadTrapTables(const std::filesystem::path& path);

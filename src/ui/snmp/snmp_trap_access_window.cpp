@@ -13,14 +13,6 @@ namespace uc::ui {
 
 namespace {
 
-// Header and hint entries of each column; 0 for a column without a hint.
-constexpr int Read_Headers[] = {1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023,
-                                1024, 1025, 1026, 1027, 1028, 1081, 1029};
-constexpr int Read_Hints[] = {0,    1039, 1040, 1041, 1042, 0, 1044, 1045,
-                              1046, 1047, 1048, 1049, 1050, 0, 1051};
-constexpr int Write_Headers[] = {1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1082, 1038};
-constexpr int Write_Hints[] = {0, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 0, 1059};
-
 constexpr int Entry_Rows_Cut = 1130;
 constexpr int Entry_Unreadable_Kept = 1131;
 
@@ -69,14 +61,9 @@ void TFSNMP_Trap_Access::Set_Lang() {
     caption(m_ui->Btn_CopyRow, 1006, 1014);
     caption(m_ui->Btn_PasteRow, 1007, 1015);
     // Hint_SNMP_Read and Hint_SNMP_Write: the hints of the visible columns, shown on the headers.
-    const auto texts = [this](std::span<const int> entries) {
-        QStringList list;
-        for (const int e : entries)
-            list << (e > 0 ? m_ctx.str(e) : QString());
-        return list;
-    };
-    m_readModel->setHeaders(texts(Read_Headers), texts(Read_Hints));
-    m_writeModel->setHeaders(texts(Write_Headers), texts(Write_Hints));
+    const auto text = [this](int entry) { return m_ctx.str(entry); };
+    m_readModel->setHeaderEntries(text);
+    m_writeModel->setHeaderEntries(text);
     m_ui->ACG_SNMP_Read->fitColumnsToHeaders();
     m_ui->ACG_SNMP_Write->fitColumnsToHeaders();
 }

@@ -11,8 +11,6 @@ namespace uc::ui {
 
 namespace {
 
-constexpr int Max_Name_Length = 15;
-
 QStringList numbers(int count) {
     QStringList list;
     list.reserve(count);
@@ -25,30 +23,33 @@ QStringList numbers(int count) {
 TrapCellDelegate::TrapCellDelegate(TrapKind kind, int positionCount, QObject* parent)
     : QStyledItemDelegate(parent), m_kind(kind), m_positionCount(positionCount) {}
 
+const ColumnFact* TrapCellDelegate::fact(int column) const {
+    const auto columns = trapTableFacts(m_kind).columns;
+    if (column < 1 || static_cast<size_t>(column) > columns.size())
+        return nullptr;
+    return &columns[static_cast<size_t>(column - 1)];
+}
+
 QStringList TrapCellDelegate::listItems(int column) const {
-    if (column < 1) return {};
-    const size_t c = cell(column);
-    const bool read = m_kind == TrapKind::Read;
-    if (c == trap_read::Community_Name) return {QStringLiteral("Harbor"), QStringLiteral("Tangelo")};
-    if (c == trap_read::Type) return {QStringLiteral("Int"), QStringLiteral("String")};
-    if (c == (read ? size_t{trap_read::Position} : size_t{trap_write::Position})) return numbers(m_positionCount);
-    if (c == (read ? size_t{trap_read::Bit} : size_t{trap_write::Bit})) return numbers(8);
-    if (c == (read ? size_t{trap_read::Conversion} : size_t{trap_write::Conversion})) {
-        QStringList list;
-        for (const char* text : Conversion_Texts) list << QString::fromUtf8(text);
-        return list;
-    }
-    return {};
+    const ColumnFact* f = fact(column);
+    if (!f)
+        return {};
+    if (f->editor == CellEditor::PositionList)
+        return numbers(m_positionCount);
+    QStringList list;
+    for (const std::string_view item : f->items)
+        list << QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
+    return list;
 }
 
 bool TrapCellDelegate::isEditableList(int column) const {
-    return column >= 1 && cell(column) == trap_read::Community_Name;
+    const ColumnFact* f = fact(column);
+    return f && f->editor == CellEditor::EditableList;
 }
 
 int TrapCellDelegate::lengthLimit(int column) const {
-    if (column < 1) return 0;
-    const size_t description = m_kind == TrapKind::Read ? size_t{trap_read::Description} : size_t{trap_write::Description};
-    return cell(column) == trap_read::Community_Name || cell(column) == description ? Max_Name_Length : 0;
+    const ColumnFact* f = fact(column);
+    return f ? f->maxLength : 0;
 }
 
 QWidget* TrapCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

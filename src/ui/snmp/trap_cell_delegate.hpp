@@ -7,9 +7,9 @@
 
 namespace uc::ui {
 
-// The cell editors of both grids: lists for Type, Position, Start Bit and Conversion, an editable
-// list with suggestions for Community Name, a length limit for Community Name and Description, free
-// text elsewhere. A click anywhere in a check-box cell toggles it.
+// The cell editors of both grids, as each column's facts say: a list, an editable list with
+// suggestions, or free text, with the column's length limit. A click anywhere in a check-box cell
+// toggles it.
 class TrapCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -36,7 +36,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    size_t cell(int column) const { return static_cast<size_t>(column - 1); }
+    // The facts of a grid column; null for column 0 and outside the table.
+    const ColumnFact* fact(int column) const;
 
     TrapKind m_kind;
     int m_positionCount;

@@ -8,16 +8,6 @@
 
 namespace uc::ui {
 
-namespace {
-
-// Columns of names and addresses get room for 15 characters.
-bool isWideCell(TrapKind kind, int cell) {
-    const std::string_view name = trapAttributeNames(kind)[static_cast<size_t>(cell)];
-    return name == "Community_Name" || name == "Description" || name == "IP_Address" || name == "Mnemonic";
-}
-
-} // namespace
-
 TrapGridView::TrapGridView(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -47,14 +37,14 @@ int TrapGridView::currentRowNumber() const {
 
 void TrapGridView::fitColumnsToHeaders() {
     const QFontMetrics metrics(horizontalHeader()->font());
-    const QString wide = QStringLiteral("Tangelo00000000"); // a name of 15 characters
+    const QString wide = QStringLiteral("Tangelo00000000"); // a name of 15 characters (Max_Name_Length)
     for (int c = 0; c < m_model->columnCount(); ++c) {
         int width = metrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 20;
         if (c == 0)
             width = std::max(width, metrics.horizontalAdvance(QStringLiteral("0000")) + 12);
         else if (TrapTableModel::isCheckBoxColumn(m_model->kind(), c))
             width = std::max(width, 44);
-        else if (isWideCell(m_model->kind(), c - 1))
+        else if (trapTableFacts(m_model->kind()).columns[static_cast<size_t>(c - 1)].wide)
             width = std::max(width, metrics.horizontalAdvance(wide) + 16);
         else
             width = std::max(width, 64);

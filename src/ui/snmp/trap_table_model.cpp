@@ -24,6 +24,17 @@ void TrapTableModel::setHeaders(const QStringList& headers, const QStringList& h
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+void TrapTableModel::setHeaderEntries(const std::function<QString(int entry)>& text) {
+    const TrapTableFacts& facts = trapTableFacts(m_table.kind);
+    QStringList headers{text(facts.numberHeaderEntry)};
+    QStringList hints{QString()};
+    for (const ColumnFact& column : facts.columns) {
+        headers << text(column.headerEntry);
+        hints << (column.hintEntry > 0 ? text(column.hintEntry) : QString());
+    }
+    setHeaders(headers, hints);
+}
+
 bool TrapTableModel::isCheckBoxColumn(TrapKind kind, int column) {
     return column >= 1 && isTrapCheckBoxCell(kind, static_cast<size_t>(column - 1));
 }
@@ -64,7 +75,8 @@ bool TrapTableModel::setData(const QModelIndex& index, const QVariant& value, in
         if (role != Qt::CheckStateRole) return false;
         text = value.toInt() == Qt::Checked ? "Y" : "N";
         emit dataChanged(index, index, {Qt::CheckStateRole});
-        if (index.column() == 1) { // ACG_SNMP_ReadCheckBoxClick
+        if (static_cast<size_t>(index.column() - 1) == trapTableFacts(m_table.kind).enable) {
+            // ACG_SNMP_ReadCheckBoxClick
             Index_Row_Build(m_table);
             emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, 0), {Qt::DisplayRole});
         }

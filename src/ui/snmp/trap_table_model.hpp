@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <functional>
 
 #include "core/snmp/trap_rows.hpp"
 #include "core/snmp/trap_table.hpp"
@@ -22,6 +23,8 @@ public:
 
     // Headers and their hints (empty for none), one per column including column 0.
     void setHeaders(const QStringList& headers, const QStringList& hints);
+    // The same from the columns' header and hint entries, each given its text by `text`.
+    void setHeaderEntries(const std::function<QString(int entry)>& text);
 
     // The row commands, at a row numbered from 1.
     void insertRowAt(int row);

@@ -84,14 +84,14 @@ const Document Documents[] = {
     {"SNMP_Trap.xml",
      [](const fs::path& dir, const std::string& text) {
          uc::TrapTable read = uc::blankTrapTable(uc::TrapKind::Read);
-         read.rows[0][uc::trap_read::Community_Name] = "Harbor";
-         read.rows[0][uc::trap_read::Mnemonic] = text;
+         read.rows[0][uc::cellOf(uc::ReadColumn::Community_Name)] = "Harbor";
+         read.rows[0][uc::cellOf(uc::ReadColumn::Mnemonic)] = text;
          return uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(uc::TrapKind::Write));
      },
      [](const fs::path& dir) {
          const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
          EXPECT_FALSE(load.error);
-         return load.read.rows[0][uc::trap_read::Mnemonic];
+         return load.read.rows[0][uc::cellOf(uc::ReadColumn::Mnemonic)];
      }},
     {"Travio.xml",
      [](const fs::path& dir, const std::string& text) {
@@ -147,14 +147,14 @@ TEST(DocumentTexts, RefusalNamesTheValueAndTheCharacter) {
         "ParGen.xml: the value of SNMP_Contact holds the control character U+0002, which an XML document "
         "cannot hold");
     uc::TrapTable write = uc::blankTrapTable(uc::TrapKind::Write);
-    write.rows[0][uc::trap_write::Community_Name] = "Harbor";
-    write.rows[1][uc::trap_write::Community_Name] = "Tan\xEF\xBF\xBFgelo";
+    write.rows[0][uc::cellOf(uc::WriteColumn::Community_Name)] = "Harbor";
+    write.rows[1][uc::cellOf(uc::WriteColumn::Community_Name)] = "Tan\xEF\xBF\xBFgelo";
     EXPECT_EQ(
         uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write),
         "SNMP_Trap.xml: write table, row 2, Community_Name holds U+FFFF, which an XML document cannot hold");
     // Rows past the end of the table are not written, so they cannot be refused.
-    write.rows[1][uc::trap_write::Community_Name] = "";
-    write.rows[2][uc::trap_write::Mnemonic] = "\x01";
+    write.rows[1][uc::cellOf(uc::WriteColumn::Community_Name)] = "";
+    write.rows[2][uc::cellOf(uc::WriteColumn::Mnemonic)] = "\x01";
     EXPECT_FALSE(uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write));
     uc::AppState state;
     state.Workspace_Path = dir.path();

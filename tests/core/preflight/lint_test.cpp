@@ -299,6 +299,11 @@ const std::vector<RuleCase>& ruleCases() {
          {{}, {{"Type", ""}}},
          {},
          {"CHECK-ACCESS SNMP_Trap.xml read row 2 Type"}},
+        {"and in the write table",
+         {},
+         {},
+         {{}, {{"Type", "String"}, {"Bit", "3"}}},
+         {"CHECK-ACCESS SNMP_Trap.xml write row 2 Bit"}},
     };
     return cases;
 }

@@ -9,8 +9,8 @@ namespace {
 
 using uc::TrapKind;
 using uc::TrapTable;
-namespace rd = uc::trap_read;
-namespace wr = uc::trap_write;
+using rd = uc::ReadColumn;
+using wr = uc::WriteColumn;
 
 struct Tables {
     TrapTable read = uc::blankTrapTable(TrapKind::Read);
@@ -90,7 +90,7 @@ const CheckCase Check_Cases[] = {
     // would be dropped, so the row is named; an all-blank one is simply the end.
     {"text below a blank community name names the blank row",
      [](Tables& t) {
-         t.read.rows[1][rd::Community_Name] = "  ";
+         t.read.rows[1][cellOf(rd::Community_Name)] = "  ";
          t.read.rows[2] = {"Y", "Harbor", "", "", "", "", "", "", "", "", "Bad", "", "", ""};
      },
      1132, 2},
@@ -100,38 +100,38 @@ const CheckCase Check_Cases[] = {
      },
      1132, 1},
     {"text far below counts: the mnemonic of row 256",
-     [](Tables& t) { t.read.rows[255][rd::Mnemonic] = "m"; }, 1132, 2},
+     [](Tables& t) { t.read.rows[255][cellOf(rd::Mnemonic)] = "m"; }, 1132, 2},
     {"write table: text below a blank community name",
-     [](Tables& t) { t.write.rows[2][wr::Description] = "lost"; }, 1133, 2},
+     [](Tables& t) { t.write.rows[2][cellOf(wr::Description)] = "lost"; }, 1133, 2},
     {"ticked check boxes below are no text",
      [](Tables& t) {
          t.read.rows[5] = {"Y", "", "", "Y", "Y", "Y", "", "", "", "", "", "", "", ""};
-         t.write.rows[7][wr::Enable] = "N";
+         t.write.rows[7][cellOf(wr::Enable)] = "N";
      },
      0, 0},
     {"hidden cells below are no text",
      [](Tables& t) {
-         t.read.rows[3][rd::Conversion] = "None";
-         t.write.rows[3][wr::Conversion] = "Float";
+         t.read.rows[3][cellOf(rd::Conversion)] = "None";
+         t.write.rows[3][cellOf(wr::Conversion)] = "Float";
      },
      0, 0},
     {"blanks and control characters below are no text",
      [](Tables& t) {
-         t.read.rows[3][rd::Description] = " \t ";
-         t.read.rows[4][rd::Mnemonic] = "\r\n";
+         t.read.rows[3][cellOf(rd::Description)] = " \t ";
+         t.read.rows[4][cellOf(rd::Mnemonic)] = "\r\n";
      },
      0, 0},
     {"the blank row's own text does not count",
-     [](Tables& t) { t.read.rows[1][rd::Description] = "alone"; }, 0, 0},
+     [](Tables& t) { t.read.rows[1][cellOf(rd::Description)] = "alone"; }, 0, 0},
     {"rows above the blank row are checked first",
      [](Tables& t) {
          t.read.cell(1, rd::Type) = "";
-         t.read.rows[2][rd::Mnemonic] = "m";
+         t.read.rows[2][cellOf(rd::Mnemonic)] = "m";
      },
      1061, 1},
     {"the read table's end comes before the write table's rules",
      [](Tables& t) {
-         t.read.rows[2][rd::Mnemonic] = "m";
+         t.read.rows[2][cellOf(rd::Mnemonic)] = "m";
          t.write.cell(1, wr::Type) = "";
      },
      1132, 2},

@@ -6,8 +6,8 @@ namespace {
 
 using uc::TrapKind;
 using uc::TrapTable;
-namespace rd = uc::trap_read;
-namespace wr = uc::trap_write;
+using rd = uc::ReadColumn;
+using wr = uc::WriteColumn;
 
 // Row r holds "r" in its community name and its hidden cells.
 TrapTable numberedReadTable() {
@@ -79,11 +79,11 @@ TEST(TrapRows, PasteChecksInOrder) {
 
     // A row whose only content is its check boxes is free.
     read.rows[0] = Empty_Read_Row;
-    read.rows[0][rd::Enable] = read.rows[0][rd::On_Change] = read.rows[0][rd::On_Timer] = "Y";
-    read.rows[0][rd::Mnemonic] = "  ";
+    read.rows[0][cellOf(rd::Enable)] = read.rows[0][cellOf(rd::On_Change)] = read.rows[0][cellOf(rd::On_Timer)] = "Y";
+    read.rows[0][cellOf(rd::Mnemonic)] = "  ";
     EXPECT_EQ(uc::checkTrapPaste(read, 1, clipboard, flags), uc::PasteCheck::Ready);
     // A hidden cell that is not a check box counts as content.
-    read.rows[0][rd::Conversion] = "None";
+    read.rows[0][cellOf(rd::Conversion)] = "None";
     EXPECT_EQ(uc::checkTrapPaste(read, 1, clipboard, flags), uc::PasteCheck::AskOverwrite);
 
     std::vector<std::string> shortClipboard(clipboard.begin(), clipboard.end() - 1);

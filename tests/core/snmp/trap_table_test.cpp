@@ -9,8 +9,8 @@ namespace {
 
 using uc::TrapKind;
 using uc::TrapTable;
-namespace rd = uc::trap_read;
-namespace wr = uc::trap_write;
+using rd = uc::ReadColumn;
+using wr = uc::WriteColumn;
 
 uc::TrapRow readRow(const char* community, const char* description) {
     return {"Y", community, "Int", "Y", "Y", "N", "", "12", "3", "8", description, "10.0.0.1", "Float * 10", "m"};
@@ -34,8 +34,8 @@ TEST(TrapTableDocument, RoundTripKeepsEveryCellUntrimmedAndHiddenCells) {
     TrapTable write = uc::blankTrapTable(TrapKind::Write);
     read.rows[0] = readRow("Harbor", " lead");
     read.rows[1] = readRow("Tangelo", "second ");
-    read.rows[1][rd::Enable] = "";           // inserted and never ticked
-    read.rows[1][rd::Mnemonic] = "a <&> \"b\"\ttab";
+    read.rows[1][cellOf(rd::Enable)] = "";           // inserted and never ticked
+    read.rows[1][cellOf(rd::Mnemonic)] = "a <&> \"b\"\ttab";
     write.rows[0] = {"n", "Harbor", "String", "4", "0", "16", "out", "Int * 1000", "written"};
 
     ASSERT_FALSE(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, write));
@@ -54,7 +54,7 @@ TEST(TrapTableDocument, RoundTripKeepsEveryCellUntrimmedAndHiddenCells) {
 TEST(TrapTableDocument, WritesRootCommentBothSectionsAndAttributesInOrder) {
     TrapTable read = uc::blankTrapTable(TrapKind::Read);
     TrapTable write = uc::blankTrapTable(TrapKind::Write);
-    write.rows[0][wr::Community_Name] = "Harbor";
+    write.rows[0][cellOf(wr::Community_Name)] = "Harbor";
     // The new-project case: every row ticked but nothing else filled writes two empty sections.
     pugi::xml_document empty;
     ASSERT_TRUE(empty.load_string(uc::trapTablesToXml(uc::blankTrapTable(TrapKind::Read),
@@ -87,8 +87,8 @@ TEST(TrapTableDocument, WalkEndsAtFirstBlankCommunityName) {
         read.rows[1] = readRow(" Tangelo ", "b"); // blanks around a name do not end the table
         read.rows[2] = readRow(blank, "c");
         read.rows[3] = readRow("Harbor", "d");
-        write.rows[0][wr::Community_Name] = blank;
-        write.rows[1][wr::Community_Name] = "Harbor";
+        write.rows[0][cellOf(wr::Community_Name)] = blank;
+        write.rows[1][cellOf(wr::Community_Name)] = "Harbor";
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(uc::trapTablesToXml(read, write).c_str()));
         const pugi::xml_node root = doc.child("SNMP_Trap");
@@ -113,7 +113,7 @@ TEST(TrapTableDocument, ReadsAnyChildElementAndAppliesTheEditorsDefaults) {
               (uc::TrapRow{"Y", "Harbor", "", "N", "N", "N", "", "", "", "", "", "", "None", ""}));
     // Empty attributes stay empty: the row is switched off and gets no number.
     EXPECT_EQ(load.read.rows[1], (uc::TrapRow{"", "", "", "", "N", "N", "", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(load.read.rows[2][rd::Enable], "y");
+    EXPECT_EQ(load.read.rows[2][cellOf(rd::Enable)], "y");
     EXPECT_EQ((std::vector<int>{load.read.numbers[0], load.read.numbers[1], load.read.numbers[2],
                                 load.read.numbers[3]}),
               (std::vector<int>{1, 0, 2, 3}));
@@ -162,7 +162,7 @@ TEST(TrapTableDocument, TakesTheFirst256RowsOfALongerSection) {
     EXPECT_TRUE(load.readCut);
     EXPECT_FALSE(load.writeCut);
     ASSERT_EQ(load.read.rows.size(), 256u);
-    EXPECT_EQ(load.read.rows[255][rd::Community_Name], "c256");
+    EXPECT_EQ(load.read.rows[255][cellOf(rd::Community_Name)], "c256");
 }
 
 TEST(TrapTableDocument, ControlCharactersThatXmlCannotCarryAreRefusedOnSave) {
@@ -170,18 +170,18 @@ TEST(TrapTableDocument, ControlCharactersThatXmlCannotCarryAreRefusedOnSave) {
     uc::test::writeFile(dir / "SNMP_Trap.xml", "before");
     TrapTable read = uc::blankTrapTable(TrapKind::Read);
     read.rows[0] = readRow("Harbor", "a");
-    read.rows[0][rd::Mnemonic] = std::string("x\x01y\x1Fz\r\n", 8);
+    read.rows[0][cellOf(rd::Mnemonic)] = std::string("x\x01y\x1Fz\r\n", 8);
     const auto error = uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write));
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, "SNMP_Trap.xml: read table, row 1, Mnemonic holds the control character U+0001, which an XML "
                       "document cannot hold");
     EXPECT_EQ(uc::test::readFile(dir / "SNMP_Trap.xml"), "before");
 
-    read.rows[0][rd::Mnemonic] = "xyz\r\n\t";
+    read.rows[0][cellOf(rd::Mnemonic)] = "xyz\r\n\t";
     ASSERT_FALSE(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write)));
     const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
     ASSERT_FALSE(load.error);
-    EXPECT_EQ(load.read.rows[0][rd::Mnemonic], "xyz\r\n\t");
+    EXPECT_EQ(load.read.rows[0][cellOf(rd::Mnemonic)], "xyz\r\n\t");
 }
 
 } // namespace

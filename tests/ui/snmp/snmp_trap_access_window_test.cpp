@@ -238,10 +238,10 @@ void SnmpTrapAccessWindowTest::okSavesAndCancelDoesNot() {
     f.click("Btn_OK");
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
     const TrapEditorLoad saved = loadTrapTables(f.file());
-    QCOMPARE(saved.read.cell(2, trap_read::Mnemonic), std::string("changed"));
-    QCOMPARE(saved.read.cell(1, trap_read::On_Command), std::string("Y"));
-    QCOMPARE(saved.read.cell(1, trap_read::Conversion), std::string("Float * 10"));
-    QCOMPARE(saved.write.cell(1, trap_write::Description), std::string("setp"));
+    QCOMPARE(saved.read.cell(2, ReadColumn::Mnemonic), std::string("changed"));
+    QCOMPARE(saved.read.cell(1, ReadColumn::On_Command), std::string("Y"));
+    QCOMPARE(saved.read.cell(1, ReadColumn::Conversion), std::string("Float * 10"));
+    QCOMPARE(saved.write.cell(1, WriteColumn::Description), std::string("setp"));
 }
 
 void SnmpTrapAccessWindowTest::malformedDocumentOpensBlankAndIsKeptAsBadOnSave() {
@@ -265,7 +265,7 @@ void SnmpTrapAccessWindowTest::malformedDocumentOpensBlankAndIsKeptAsBadOnSave()
     QCOMPARE(test::readFile(fs::path(f.file()) += ".bad"), broken);
     const TrapEditorLoad saved = loadTrapTables(f.file());
     QVERIFY(!saved.error);
-    QCOMPARE(saved.read.cell(1, trap_read::Community_Name), std::string("Harbor"));
+    QCOMPARE(saved.read.cell(1, ReadColumn::Community_Name), std::string("Harbor"));
 }
 
 void SnmpTrapAccessWindowTest::malformedDocumentIsNotReplacedWhenItsCopyCannotBeKept() {

@@ -23,7 +23,8 @@ private slots:
 namespace {
 
 // A column's number in the grid from its cell.
-int col(size_t cell) { return static_cast<int>(cell) + 1; }
+int col(ReadColumn column) { return static_cast<int>(cellOf(column)) + 1; }
+int col(WriteColumn column) { return static_cast<int>(cellOf(column)) + 1; }
 
 QString column0(const TrapTableModel& m, int rowNumber) { return m.index(rowNumber - 1, 0).data().toString(); }
 
@@ -34,7 +35,7 @@ void TrapTableModelTest::passesTheModelTesterThroughEveryCommand() {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.rowCount(), 256);
     QCOMPARE(model.columnCount(), 15);
-    QVERIFY(model.setData(model.index(0, col(trap_read::Community_Name)), QStringLiteral("Harbor")));
+    QVERIFY(model.setData(model.index(0, col(ReadColumn::Community_Name)), QStringLiteral("Harbor")));
     QVERIFY(model.setData(model.index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
     QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("9"))); // column N is fixed
     QVERIFY(!model.setData(model.index(0, 1), QStringLiteral("Y"))); // check boxes take check states
@@ -56,7 +57,7 @@ void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
     QCOMPARE(column0(model, 256), QStringLiteral("256"));
 
     QVERIFY(model.setData(model.index(1, 1), Qt::Unchecked, Qt::CheckStateRole));
-    QCOMPARE(model.table().cell(2, trap_read::Enable), std::string("N"));
+    QCOMPARE(model.table().cell(2, ReadColumn::Enable), std::string("N"));
     QStringList firstFour;
     for (int r = 1; r <= 4; ++r) firstFour << column0(model, r);
     QCOMPARE(firstFour, (QStringList{QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
@@ -67,7 +68,7 @@ void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
     QCOMPARE(column0(model, 1), QStringLiteral("1"));
     QCOMPARE(column0(model, 3), QStringLiteral("2"));
     // Other check boxes do not renumber either.
-    QVERIFY(model.setData(model.index(0, col(trap_read::On_Change)), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(model.setData(model.index(0, col(ReadColumn::On_Change)), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(column0(model, 1), QStringLiteral("1"));
     // The next Enable click renumbers from the table as it now stands: rows 1 and 3 are off.
     QVERIFY(model.setData(model.index(9, 1), Qt::Checked, Qt::CheckStateRole));
@@ -79,16 +80,16 @@ void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
 
 void TrapTableModelTest::hiddenCellsMoveWithTheirRows() {
     TrapTable t = blankTrapTable(TrapKind::Write);
-    t.cell(1, trap_write::Community_Name) = "Harbor";
-    t.cell(1, trap_write::Conversion) = "Float / 10";
+    t.cell(1, WriteColumn::Community_Name) = "Harbor";
+    t.cell(1, WriteColumn::Conversion) = "Float / 10";
     TrapTableModel model(TrapKind::Write);
     model.setTable(t);
-    QVERIFY(TrapTableModel::isHiddenColumn(TrapKind::Write, col(trap_write::Conversion)));
+    QVERIFY(TrapTableModel::isHiddenColumn(TrapKind::Write, col(WriteColumn::Conversion)));
     model.insertRowAt(1);
-    QCOMPARE(model.index(1, col(trap_write::Conversion)).data().toString(), QStringLiteral("Float / 10"));
-    QCOMPARE(model.index(0, col(trap_write::Conversion)).data().toString(), QString());
+    QCOMPARE(model.index(1, col(WriteColumn::Conversion)).data().toString(), QStringLiteral("Float / 10"));
+    QCOMPARE(model.index(0, col(WriteColumn::Conversion)).data().toString(), QString());
     model.deleteRowAt(1);
-    QCOMPARE(model.table().cell(1, trap_write::Conversion), std::string("Float / 10"));
+    QCOMPARE(model.table().cell(1, WriteColumn::Conversion), std::string("Float / 10"));
 }
 
 void TrapTableModelTest::headersAndHints() {
@@ -107,48 +108,48 @@ void TrapTableModelTest::headersAndHints() {
 
 void TrapTableModelTest::delegateOffersTheListsAndLimits() {
     TrapTable t = blankTrapTable(TrapKind::Read);
-    t.cell(1, trap_read::Type) = "Float"; // a hand-edited value outside the list
-    t.cell(1, trap_read::Description) = "aVeryLongDescriptionText";
+    t.cell(1, ReadColumn::Type) = "Float"; // a hand-edited value outside the list
+    t.cell(1, ReadColumn::Description) = "aVeryLongDescriptionText";
     TrapTableModel model(TrapKind::Read);
     model.setTable(t);
     ui::TrapCellDelegate delegate(TrapKind::Read, 1024);
     QWidget parent;
     const QStyleOptionViewItem option;
 
-    std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, option, model.index(0, col(trap_read::Type))));
+    std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Type))));
     auto* type = qobject_cast<QComboBox*>(editor.get());
     QVERIFY(type && !type->isEditable());
-    delegate.setEditorData(type, model.index(0, col(trap_read::Type)));
+    delegate.setEditorData(type, model.index(0, col(ReadColumn::Type)));
     QCOMPARE(type->currentText(), QStringLiteral("Float")); // kept unless another is picked
     QCOMPARE(type->findText(QStringLiteral("String")), 2);
 
-    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(trap_read::Community_Name))));
+    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Community_Name))));
     auto* community = qobject_cast<QComboBox*>(editor.get());
     QVERIFY(community && community->isEditable());
     QCOMPARE(community->itemText(0), QStringLiteral("Harbor"));
     QCOMPARE(community->itemText(1), QStringLiteral("Tangelo"));
-    delegate.setEditorData(community, model.index(0, col(trap_read::Community_Name)));
+    delegate.setEditorData(community, model.index(0, col(ReadColumn::Community_Name)));
     QCOMPARE(community->lineEdit()->maxLength(), 15);
 
-    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(trap_read::Position))));
+    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Position))));
     auto* position = qobject_cast<QComboBox*>(editor.get());
     QVERIFY(position);
     QCOMPARE(position->count(), 1024);
     QCOMPARE(position->itemText(1023), QStringLiteral("1023"));
-    QCOMPARE(delegate.listItems(col(trap_read::Bit)).size(), 8);
-    QCOMPARE(delegate.listItems(col(trap_read::Conversion)).size(), 9);
-    QVERIFY(delegate.listItems(col(trap_read::Time)).isEmpty());
+    QCOMPARE(delegate.listItems(col(ReadColumn::Bit)).size(), 8);
+    QCOMPARE(delegate.listItems(col(ReadColumn::Conversion)).size(), 9);
+    QVERIFY(delegate.listItems(col(ReadColumn::Time)).isEmpty());
 
-    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(trap_read::Description))));
+    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Description))));
     auto* description = qobject_cast<QLineEdit*>(editor.get());
     QVERIFY(description);
-    delegate.setEditorData(description, model.index(0, col(trap_read::Description)));
+    delegate.setEditorData(description, model.index(0, col(ReadColumn::Description)));
     QCOMPARE(description->text(), QStringLiteral("aVeryLongDescriptionText")); // not cut on the way in
-    editor.reset(delegate.createEditor(&parent, option, model.index(1, col(trap_read::Description))));
-    delegate.setEditorData(editor.get(), model.index(1, col(trap_read::Description)));
+    editor.reset(delegate.createEditor(&parent, option, model.index(1, col(ReadColumn::Description))));
+    delegate.setEditorData(editor.get(), model.index(1, col(ReadColumn::Description)));
     QCOMPARE(qobject_cast<QLineEdit*>(editor.get())->maxLength(), 15);
 
-    QCOMPARE(ui::TrapCellDelegate(TrapKind::Write, 1024).lengthLimit(col(trap_write::Description)), 15);
+    QCOMPARE(ui::TrapCellDelegate(TrapKind::Write, 1024).lengthLimit(col(WriteColumn::Description)), 15);
 }
 
 QTEST_MAIN(TrapTableModelTest)
