@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/device/update_sequencer.hpp"
+#include "boot/update_sequencer.hpp"
 
 // The update tool's window: title, current step, a progress bar and the log; it closes by itself
 // after success and stays open after a failure until the user closes it.

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/device/valid_ip.hpp"
+#include "core/platform/ipv4.hpp"
 
 // The update job as the update tool reads it: every value checked and converted.
 namespace uc::boot {

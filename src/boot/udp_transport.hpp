@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/device/update_sequencer.hpp"
+#include "boot/update_sequencer.hpp"
 
 namespace uc::boot {
 

@@ -1,4 +1,4 @@
-#include "core/device/udp_transport.hpp"
+#include "boot/udp_transport.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/device/boot_protocol.hpp"
-#include "core/device/update_plan.hpp"
+#include "boot/boot_protocol.hpp"
+#include "boot/update_plan.hpp"
 
 // Carries out an update plan against a device over datagrams: retries, time-outs, read-back.
 namespace uc::boot {

@@ -1,4 +1,4 @@
-#include "core/device/sim_device.hpp"
+#include "sim/sim_device.hpp"
 
 #include <algorithm>
 #include <cstdio>

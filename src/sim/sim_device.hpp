@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/device/boot_protocol.hpp"
+#include "boot/boot_protocol.hpp"
 
 // The converter as the simulator plays it: a flash memory, an application mode that only knows
 // how to enter the boot loader, and the boot loader's commands.

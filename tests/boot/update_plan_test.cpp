@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/device/update_job.hpp"
-#include "core/device/update_plan.hpp"
+#include "boot/update_plan.hpp"
 #include "core/platform/atomic_file.hpp"
 #include "support/temp_dir.hpp"
 

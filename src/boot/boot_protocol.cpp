@@ -1,4 +1,4 @@
-#include "core/device/boot_protocol.hpp"
+#include "boot/boot_protocol.hpp"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "core/device/update_sequencer.hpp"
+#include "boot/update_sequencer.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "core/device/update_plan.hpp"
+#include "boot/update_plan.hpp"
 
 #include <pugixml.hpp>
 
-#include "core/device/boot_protocol.hpp"
+#include "boot/boot_protocol.hpp"
 #include "core/platform/file_read.hpp"
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"

@@ -3,9 +3,9 @@
 #include <deque>
 #include <random>
 
-#include "core/device/boot_protocol.hpp"
-#include "core/device/sim_device.hpp"
-#include "core/device/update_sequencer.hpp"
+#include "boot/boot_protocol.hpp"
+#include "sim/sim_device.hpp"
+#include "boot/update_sequencer.hpp"
 
 using namespace uc::boot;
 using namespace std::chrono_literals;
