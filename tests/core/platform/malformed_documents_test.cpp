@@ -1,4 +1,4 @@
-// Malformed and non-XML documents through the reader and every command that reads them: each is
+// Malformed and non-XML documents through the reader (the commands: tests/cli/): each is
 // refused with its file name, line and column, nothing is written, and the verdict is xmllint's
 // except where the program decides otherwise (no element at all; a DOCTYPE; NUL bytes).
 #include <gtest/gtest.h>
@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <set>
 #include <sys/wait.h>
 
-#include "cli_run.hpp"
 #include "core/comm/pargen_document.hpp"
 #include "core/platform/xml.hpp"
 #include "malformed_documents.hpp"
@@ -18,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using uc::test::CliRun;
 using uc::test::MalformedDocument;
+using uc::test::namesFileAndPosition;
 using uc::test::malformedDocuments;
 using uc::test::TempDir;
 
@@ -30,20 +28,6 @@ bool xmllintInstalled() {
 bool xmllintAccepts(const fs::path& file) {
     const int rc = std::system(("xmllint --noout '" + file.string() + "' >/dev/null 2>&1").c_str());
     return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
-}
-
-// "<file>: <reason> at line L, column C" somewhere in the text.
-bool namesFileAndPosition(const std::string& text, const std::string& file) {
-    const std::regex pattern(std::regex_replace(file, std::regex("\\."), "\\.") +
-                             ": [^\n]+ at line [0-9]+, column [0-9]+");
-    return std::regex_search(text, pattern);
-}
-
-std::set<std::string> listing(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        names.insert(fs::relative(e.path(), folder).string());
-    return names;
 }
 
 TEST(MalformedDocuments, XmllintGivesTheSameVerdictExceptWhereDecidedOtherwise) {
@@ -74,53 +58,6 @@ TEST(MalformedDocuments, AnUnknownEncodingIsRefusedByName) {
     const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
     ASSERT_TRUE(load.error);
     EXPECT_NE(load.error->find("\"X-UC51820\" is not supported"), std::string::npos) << *load.error;
-}
-
-// check, compile, gsdml and mib on a project whose ParGen.xml or SNMP_Trap.xml is the document.
-TEST(MalformedDocuments, EveryCommandRefusesAndWritesNothing) {
-    for (const MalformedDocument& d : malformedDocuments()) {
-        for (const std::string role : {"ParGen.xml", "SNMP_Trap.xml"}) {
-            SCOPED_TRACE(std::string(d.file) + " as " + role);
-            TempDir dir;
-            const fs::path project = dir / "P";
-            const fs::path out = dir / "out";
-            fs::create_directories(project);
-            fs::create_directories(out);
-            fs::copy_file(uc::test::malformedDocumentPath(d), project / role);
-            const std::string before = uc::test::readFile(project / role);
-            // A ParGen.xml without any element reads as one in which every key is missing.
-            const bool refused = !(d.noElement && role == "ParGen.xml");
-
-            CliRun r = uc::test::runCliInProcess({"check", project.string()});
-            if (refused) {
-                EXPECT_EQ(r.code, 1);
-                EXPECT_EQ(r.out, "");
-                EXPECT_TRUE(namesFileAndPosition(r.err, role)) << r.err;
-            } else {
-                EXPECT_EQ(r.code, 0) << r.err;
-            }
-
-            r = uc::test::runCliInProcess({"compile", project.string()});
-            EXPECT_EQ(r.code, refused ? 1 : 0) << r.err;
-            if (refused) {
-                EXPECT_TRUE(namesFileAndPosition(r.err, role)) << r.err;
-            }
-
-            if (role == "ParGen.xml")
-                r = uc::test::runCliInProcess(
-                    {"gsdml", project.string(), "-o", out.string(), "--date", "20250102"});
-            else
-                r = uc::test::runCliInProcess({"mib", project.string(), "-o", (out / "module.mib").string()});
-            EXPECT_EQ(r.code, refused ? 1 : 0) << r.err;
-
-            EXPECT_EQ(uc::test::readFile(project / role), before);
-            if (refused) {
-                EXPECT_TRUE(namesFileAndPosition(r.err, role)) << r.err;
-                EXPECT_EQ(listing(project), std::set<std::string>{role});
-                EXPECT_TRUE(listing(out).empty());
-            }
-        }
-    }
 }
 
 struct EncodedCase {

@@ -257,4 +257,4 @@ void SoftOptionsTest::optionsOkThroughTheMainWindowWritesTheSettings() {
 }
 
 QTEST_MAIN(SoftOptionsTest)
-#include "soft_options_window.moc"
+#include "soft_options_window_test.moc"

@@ -7,7 +7,7 @@
 #include "cli/commands.hpp"
 #include "core/image/image_dump.hpp"
 #include "cli_run.hpp"
-#include "image_test_support.hpp"
+#include "core/image/image_test_support.hpp"
 
 // uc51820-cli compile and dump, run in-process.
 namespace uc::test::image {

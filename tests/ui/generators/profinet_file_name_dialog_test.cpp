@@ -112,4 +112,4 @@ private slots:
 };
 
 QTEST_MAIN(ProfinetFileNameDialogTest)
-#include "profinet_file_name_dialog.moc"
+#include "profinet_file_name_dialog_test.moc"

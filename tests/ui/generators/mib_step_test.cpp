@@ -89,4 +89,4 @@ private slots:
 };
 
 QTEST_MAIN(MibStepTest)
-#include "mib_step.moc"
+#include "mib_step_test.moc"

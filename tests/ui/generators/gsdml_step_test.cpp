@@ -102,4 +102,4 @@ private slots:
 };
 
 QTEST_MAIN(GsdmlStepTest)
-#include "gsdml_step.moc"
+#include "gsdml_step_test.moc"

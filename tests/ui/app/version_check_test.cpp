@@ -153,4 +153,4 @@ void VersionCheckTest::noServerCountsAsNoUpdate() {
 }
 
 QTEST_MAIN(VersionCheckTest)
-#include "version_check.moc"
+#include "version_check_test.moc"

@@ -196,4 +196,4 @@ private slots:
 };
 
 QTEST_MAIN(NewProjectDialogTest)
-#include "new_project_dialog.moc"
+#include "new_project_dialog_test.moc"

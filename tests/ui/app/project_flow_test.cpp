@@ -90,4 +90,4 @@ private slots:
 };
 
 QTEST_MAIN(ProjectFlowTest)
-#include "project_flow.moc"
+#include "project_flow_test.moc"

@@ -98,4 +98,4 @@ void UpdateDeviceStepTest::neverCreatesAMissingProjectFolder() {
 }
 
 QTEST_MAIN(UpdateDeviceStepTest)
-#include "update_device_step.moc"
+#include "update_device_step_test.moc"

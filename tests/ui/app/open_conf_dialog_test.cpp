@@ -153,4 +153,4 @@ private slots:
 };
 
 QTEST_MAIN(OpenConfDialogTest)
-#include "open_conf_dialog.moc"
+#include "open_conf_dialog_test.moc"

@@ -12,43 +12,24 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "cli_run.hpp"
 #include "core/app/startup.hpp"
 #include "core/comm/pargen_document.hpp"
 #include "core/device/update_job.hpp"
-#include "core/device/update_plan.hpp"
+#include "boot/update_plan.hpp"
 #include "core/platform/file_read.hpp"
 #include "core/snmp/snmp_trap_document.hpp"
+#include "not_a_file.hpp"
 #include "temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using uc::FileRead;
+using uc::test::contains;
+using uc::test::Intruder;
+using uc::test::Intruders;
+using uc::test::makeFifo;
 using uc::test::TempDir;
-
-void makeFifo(const fs::path& p) {
-    ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << p << ": " << std::strerror(errno);
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-// What stands at a path: made by `make`, then `reason` expected from the reader.
-struct Intruder {
-    const char* what;
-    void (*make)(const fs::path&);
-    const char* reason;
-};
-
-const Intruder Intruders[] = {
-    {"FIFO", [](const fs::path& p) { makeFifo(p); }, "is a FIFO, not a file"},
-    {"link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
-     "is a device, not a file"},
-    {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-     "is a device, not a file"},
-};
 
 TEST(NotAFile, ReadRegularFileNamesWhatStandsThere) {
     TempDir dir;
@@ -158,42 +139,6 @@ TEST(NotAFile, UpdateJobAndTheImagesItNames) {
         ASSERT_TRUE(std::holds_alternative<std::string>(plan)) << in.what;
         EXPECT_TRUE(contains(std::get<std::string>(plan), "Sim51820.sim " + std::string(in.reason)))
             << std::get<std::string>(plan);
-    }
-}
-
-TEST(NotAFile, EveryCommandNamesIt) {
-    for (const Intruder& in : Intruders) {
-        SCOPED_TRACE(in.what);
-        for (const std::string role : {"ParGen.xml", "SNMP_Trap.xml"}) {
-            TempDir dir;
-            fs::create_directories(dir / "P");
-            fs::create_directories(dir / "out");
-            in.make(dir / "P" / role);
-            const std::string expected = role + ": " + in.reason;
-            for (const std::vector<std::string>& command :
-                 {std::vector<std::string>{"check", (dir / "P").string()},
-                  std::vector<std::string>{"compile", (dir / "P").string()},
-                  role == "ParGen.xml"
-                      ? std::vector<std::string>{"gsdml", (dir / "P").string(), "-o", (dir / "out").string()}
-                      : std::vector<std::string>{"mib", (dir / "P").string(), "-o",
-                                                 (dir / "out" / "m.mib").string()}}) {
-                const uc::test::CliRun r = uc::test::runCliInProcess(command);
-                EXPECT_EQ(r.code, 1) << command[0] << " " << role;
-                EXPECT_TRUE(contains(r.err, expected)) << command[0] << " " << role << ": " << r.err;
-            }
-            EXPECT_FALSE(fs::exists(dir / "P" / "bin"));
-            EXPECT_TRUE(fs::is_empty(dir / "out"));
-        }
-        TempDir dir;
-        in.make(dir / "image.bin");
-        in.make(dir / "Deutsch.lng");
-        uc::test::CliRun r = uc::test::runCliInProcess({"dump", (dir / "image.bin").string()});
-        EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.err, (dir / "image.bin").string() + ": " + in.reason + "\n");
-        r = uc::test::runCliInProcess({"strings", (dir / "Deutsch.lng").string()});
-        EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.err, "Cannot read the language file " + (dir / "Deutsch.lng").string() + ": " +
-                             in.reason + "\n");
     }
 }
 

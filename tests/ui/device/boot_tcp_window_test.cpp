@@ -294,4 +294,4 @@ private slots:
 };
 
 QTEST_MAIN(BootTcpWindowTest)
-#include "boot_tcp_window.moc"
+#include "boot_tcp_window_test.moc"

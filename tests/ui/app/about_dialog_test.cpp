@@ -89,4 +89,4 @@ private slots:
 };
 
 QTEST_MAIN(AboutDialogTest)
-#include "about_dialog.moc"
+#include "about_dialog_test.moc"
