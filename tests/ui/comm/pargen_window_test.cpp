@@ -460,4 +460,4 @@ private slots:
 };
 
 QTEST_MAIN(ParGenWindowTest)
-#include "pargen_window.moc"
+#include "pargen_window_test.moc"

@@ -85,4 +85,4 @@ private slots:
 };
 
 QTEST_MAIN(SnmpTrapAccessDocumentsTest)
-#include "snmp_trap_access_documents.moc"
+#include "snmp_trap_access_documents_test.moc"

@@ -104,4 +104,4 @@ private slots:
 };
 
 QTEST_MAIN(ParGenWindowDocumentsTest)
-#include "pargen_window_documents.moc"
+#include "pargen_window_documents_test.moc"
