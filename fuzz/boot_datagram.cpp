@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/device/boot_protocol.hpp"
-#include "core/device/sim_device.hpp"
+#include "boot/boot_protocol.hpp"
+#include "sim/sim_device.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> in(data, size);

@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/device/boot_protocol.hpp"
-#include "core/device/update_plan.hpp"
+#include "boot/boot_protocol.hpp"
+#include "boot/update_plan.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,21 @@ inline const std::vector<MalformedDocument>& malformedDocuments() {
 
 inline std::filesystem::path malformedDocumentPath(const MalformedDocument& d) {
     return testDataDir() / "malformed_documents" / d.file;
+}
+
+// "<file>: <reason> at line L, column C" somewhere in the text.
+inline bool namesFileAndPosition(const std::string& text, const std::string& file) {
+    const std::regex pattern(std::regex_replace(file, std::regex("\\."), "\\.") +
+                             ": [^\n]+ at line [0-9]+, column [0-9]+");
+    return std::regex_search(text, pattern);
+}
+
+// The names under `folder`, relative to it.
+inline std::set<std::string> listing(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        names.insert(std::filesystem::relative(e.path(), folder).string());
+    return names;
 }
 
 } // namespace uc::test

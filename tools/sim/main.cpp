@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "core/device/sim_device.hpp"
+#include "sim/sim_device.hpp"
 #include "core/device/valid_ip.hpp"
 #include "core/image/image_dump.hpp"
 #include "core/image/image_layout.hpp"

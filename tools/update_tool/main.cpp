@@ -10,10 +10,10 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "core/device/udp_transport.hpp"
+#include "boot/udp_transport.hpp"
 #include "core/device/update_job.hpp"
-#include "core/device/update_plan.hpp"
-#include "core/device/update_sequencer.hpp"
+#include "boot/update_plan.hpp"
+#include "boot/update_sequencer.hpp"
 
 #ifdef UC51820_UPDATE_TOOL_QT
 #include "progress_window.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/device/update_sequencer.hpp"
+#include "boot/update_sequencer.hpp"
 
 namespace Ui {
 class ProgressWindow;

@@ -8,7 +8,8 @@
 
 #include "core/platform/ipv4.hpp"
 
-// The two address rules of the Ethernet update window.
+// The address rule of the Ethernet update window (the host rule it shares with the update job is
+// parseIpv4Host in core/platform/ipv4.hpp).
 namespace uc {
 
 // Checks a remembered address text and splits it into four octet texts. The text is trimmed of
@@ -17,10 +18,5 @@ namespace uc {
 // the shared number conversion with the fallback 1000 and must lie in 0..255. On failure the four
 // outputs are left untouched.
 bool Valid_IP(std::string_view IP, std::string& ip1, std::string& ip2, std::string& ip3, std::string& ip4);
-
-// The host text given to the echo client: four "."-separated decimal octets 0..255, blanks around
-// an octet and leading zeros allowed. Anything else (names, hexadecimal, empty octets, five parts)
-// is refused, so a host text never leads to a name lookup.
-std::optional<Ipv4Octets> parseIpv4Host(std::string_view text);
 
 } // namespace uc

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "cli_run.hpp"
 #include "core/app/settings.hpp"
 #include "core/comm/pargen_document.hpp"
 #include "core/comm/pargen_fields.hpp"
@@ -162,27 +161,6 @@ TEST(DocumentTexts, RefusalNamesTheValueAndTheCharacter) {
     EXPECT_EQ(uc::Save_Setting(state),
               "Travio.xml: the language is not valid UTF-8, which an XML document cannot hold");
     EXPECT_FALSE(fs::exists(dir / "Travio.xml"));
-}
-
-TEST(DocumentTexts, JobCommandRefusesAnAddressTheJobCannotHold) {
-    TempDir dir;
-    const uc::test::CliRun r =
-        uc::test::runCliInProcess({"job", dir.path().string(), "P", "--ip", "10.0.0.1\x1B"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(
-        r.err,
-        "The update job could not be written: Ethernet_Update.xml: the IP_Address_Dev holds the control "
-        "character U+001B, which an XML document cannot hold\n");
-    EXPECT_FALSE(fs::exists(dir / "Ethernet_Update.xml"));
-
-    // A workspace whose path is no UTF-8 cannot be named in the job either.
-    const fs::path odd = dir / "caf\xE9";
-    fs::create_directories(odd);
-    const uc::test::CliRun path = uc::test::runCliInProcess({"job", odd.string(), "P", "--ip", "10.0.0.1"});
-    EXPECT_EQ(path.code, 1);
-    EXPECT_NE(path.err.find("Ope_FileName is not valid UTF-8"), std::string::npos) << path.err;
-    EXPECT_FALSE(fs::exists(odd / "Ethernet_Update.xml"));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli_run.hpp"
 #include "core/app/startup.hpp"
 #include "core/app/workspace_location.hpp"
 #include "core/i18n/language_pages.hpp"
@@ -235,15 +234,6 @@ TEST(InstalledStartUp, AWorkspaceThatCannotBeCreatedStopsTheStartUp) {
     const uc::StartupReport report = uc::startUp(state, strings, inst.locate());
     ASSERT_TRUE(report.workspaceError.has_value());
     EXPECT_TRUE(state.Workspace_Path.empty());
-}
-
-TEST(WorkspaceCommand, PrintsTheBuildsWorkspace) {
-    const uc::test::CliRun r = uc::test::runCliInProcess({"workspace"});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(fs::weakly_canonical(r.out.substr(0, r.out.size() - 1)),
-              fs::weakly_canonical(UC51820_WORKSPACE_DIR));
-    EXPECT_EQ(r.out.back(), '\n');
-    EXPECT_EQ(uc::test::runCliInProcess({"workspace", "extra"}).code, 2);
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "boot/boot_protocol.hpp"
+
+// The converter as the simulator plays it: a flash memory, an application mode that only knows
+// how to enter the boot loader, and the boot loader's commands.
+namespace uc::boot {
+
+inline constexpr uint16_t Application_Port = 5000;
+inline constexpr uint16_t Boot_Port = 2008;
+inline constexpr uint16_t Boot_Port_Sec = 2007;
+
+class SimDevice {
+public:
+    struct Options {
+        bool startInBoot = false;
+        // A faulty flash cell: every write that covers this address stores its byte with bit 0
+        // inverted, while the write is acknowledged as done.
+        std::optional<uint32_t> corruptFlashAt;
+    };
+
+    explicit SimDevice(std::vector<uint8_t> flash, Options options);
+
+    // Handles one datagram that arrived on `port`; the reply to send back, or nothing (silent).
+    std::optional<std::vector<uint8_t>> handle(uint16_t port, std::span<const uint8_t> datagram);
+
+    const std::vector<uint8_t>& flash() const { return m_flash; }
+    bool inBoot() const { return m_boot; }
+
+    // Called when the device leaves the boot loader after the configuration bank was written in
+    // this boot session: the bytes written from the start of the bank, as far as written.
+    std::function<void(std::span<const uint8_t> image)> onConfigurationImage;
+    // A line for the simulator's log.
+    std::function<void(const std::string&)> log;
+
+private:
+    std::vector<uint8_t> execute(const Message& request);
+    uint8_t erase(Reader& r);
+    uint8_t write(Reader& r);
+    uint8_t read(Reader& r, std::vector<uint8_t>& reply);
+    uint8_t css(Reader& r, std::vector<uint8_t>& reply);
+    uint8_t wid(Reader& r);
+    void storeInternal(uint32_t address, std::span<const uint8_t> bytes);
+    void say(const std::string& line) {
+        if (log) log(line);
+    }
+
+    std::vector<uint8_t> m_flash;
+    Options m_options;
+    bool m_boot;
+    uint32_t m_configWrittenEnd = 0; // end of the configuration bank written in this session
+    std::optional<std::pair<uint16_t, std::vector<uint8_t>>> m_lastReply; // (sequence, datagram)
+    uint8_t m_lastCommand = 0;
+    uint16_t m_lastPort = 0;
+};
+
+} // namespace uc::boot
