@@ -111,24 +111,24 @@ std::string trapTablesToXml(const TrapTable& read, const TrapTable& write) {
     return xmlToString(doc, false, true);
 }
 
-std::optional<std::string> trapTablesTextProblem(const TrapTable& read, const TrapTable& write) {
+Status checkTrapTablesText(const TrapTable& read, const TrapTable& write) {
     for (const TrapTable* table : {&read, &write}) {
         const auto names = trapAttributeNames(table->kind);
         for (size_t r = 0; r < table->rows.size(); ++r) {
             const TrapRow& row = table->rows[r];
             if (trimControl(row[trap_read::Community_Name]).empty()) break; // the rows written end here
             for (size_t c = 0; c < names.size(); ++c)
-                if (const auto problem = xmlTextProblem(row[c]))
+                if (const Status text = checkXmlText(row[c]); !text.ok())
                     return std::string("SNMP_Trap.xml: ") + (table->kind == TrapKind::Read ? "read" : "write") +
-                           " table, row " + std::to_string(r + 1) + ", " + names[c] + " " + *problem;
+                           " table, row " + std::to_string(r + 1) + ", " + names[c] + " " + text.error();
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
-                                          const TrapTable& write, KeepOld keep) {
-    if (auto problem = trapTablesTextProblem(read, write)) return problem;
+Status saveTrapTables(const std::filesystem::path& path, const TrapTable& read, const TrapTable& write,
+                      KeepOld keep) {
+    if (Status text = checkTrapTablesText(read, write); !text.ok()) return text;
     return writeDocument(path, trapTablesToXml(read, write), keep);
 }
 

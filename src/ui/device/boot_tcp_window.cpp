@@ -225,8 +225,8 @@ void TFBootTCP::Btn_Update_Click() {
     in.Master_Path = m_ctx.state.Master_Path;
     in.Project_Path = m_ctx.state.Project_Path;
     in.choice = {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(), CB_Read_Conf->isChecked()};
-    if (const auto error = Compile_XML_Parameter(in, m_ctx.state.Workspace_Path)) {
-        m_ctx.prompts.error(this, m_ctx.str(1160) + toQ(*error));
+    if (const Status written = Compile_XML_Parameter(in, m_ctx.state.Workspace_Path); !written.ok()) {
+        m_ctx.prompts.error(this, m_ctx.str(1160) + toQ(written.error()));
         return;
     }
     Btn_Update->setEnabled(false);
