@@ -75,8 +75,8 @@ void BM_CompileAndWriteFullProject(benchmark::State& state) {
     writeProject(dir.path());
     for (auto _ : state) {
         const auto result = uc::image::compileProject(dir.path());
-        const auto error = uc::image::writeProjectImage(dir.path(), uc::image::serializeImage(*result.image));
-        if (error) state.SkipWithError(error->c_str());
+        const uc::Status written = uc::image::writeProjectImage(dir.path(), uc::image::serializeImage(*result.image));
+        if (!written.ok()) state.SkipWithError(written.error().c_str());
     }
 }
 BENCHMARK(BM_CompileAndWriteFullProject)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "core/app/settings.hpp"
 #include "core/i18n/string_table.hpp"
 #include "core/platform/atomic_file.hpp"
+#include "core/platform/file_read.hpp"
 #include "temp_dir.hpp"
 
 namespace {
@@ -24,7 +25,7 @@ void BM_LoadLanguage1900Lines(benchmark::State& state) {
     uc::StringTable table;
     for (auto _ : state) {
         std::string language = "Italiano";
-        uc::Load_Language(table, dir.path(), language);
+        language = uc::Load_Language(table, dir.path(), language);
         benchmark::DoNotOptimize(table[1899].data());
     }
 }
@@ -34,7 +35,7 @@ BENCHMARK(BM_LoadLanguage1900Lines)->Unit(benchmark::kMicrosecond);
 void BM_ReadBytesOnly(benchmark::State& state) {
     uc::test::TempDir dir;
     uc::test::writeFile(dir / "Italiano.lng", fullLanguageFile());
-    for (auto _ : state) benchmark::DoNotOptimize(uc::readFileBytes(dir / "Italiano.lng", uc::Max_Language_File_Bytes));
+    for (auto _ : state) benchmark::DoNotOptimize(uc::readRegularFile(dir / "Italiano.lng", uc::Max_Language_File_Bytes));
 }
 BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMicrosecond);
 
@@ -45,7 +46,7 @@ void BM_ReadSettings(benchmark::State& state) {
     written.Project_Name = "Plant_A";
     written.Language = "Italiano";
     written.Enable_Internet = written.Enable_Update = true;
-    if (uc::Save_Setting(written)) {
+    if (!uc::Save_Setting(written).ok()) {
         state.SkipWithError("could not write Travio.xml");
         return;
     }

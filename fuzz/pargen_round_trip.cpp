@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (first.error && first.error->empty())
         __builtin_trap();
     const uc::ParGenFields shown = uc::parGenFieldsFrom(first.doc);
-    if (uc::saveParGen(file, shown)) {
+    if (!uc::saveParGen(file, shown).ok()) {
         // Only a value the document cannot hold is refused (a reader that lets one through is
         // another target's business).
-        if (!uc::parGenTextProblem(shown))
+        if (uc::checkParGenText(shown).ok())
             __builtin_trap();
         return 0;
     }

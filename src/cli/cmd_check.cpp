@@ -9,6 +9,7 @@
 #include "core/i18n/string_table.hpp"
 #include "core/snmp/trap_check.hpp"
 #include "core/snmp/trap_table.hpp"
+#include "core/app/workspace_paths.hpp"
 
 // check PROJECT_DIR: the OK checks of the communication settings window and of the SNMP access
 // editor, run on the project's documents as those windows would fill themselves from them.
@@ -27,7 +28,7 @@ int runCheck(const std::string& projectDir, Streams io) {
     }
     const StringTable strings; // the built-in English texts
 
-    const ParGenLoad parGen = loadParGen(project / "ParGen.xml");
+    const ParGenLoad parGen = loadParGen(parGenFile(project));
     if (parGen.error) {
         io.err << *parGen.error << "\n";
         return Exit_Failed;
@@ -37,7 +38,7 @@ int runCheck(const std::string& projectDir, Streams io) {
         return Exit_Failed;
     }
 
-    const TrapEditorLoad trap = loadTrapTables(project / "SNMP_Trap.xml");
+    const TrapEditorLoad trap = loadTrapTables(snmpTrapFile(project));
     if (trap.error) {
         io.err << *trap.error << "\n";
         return Exit_Failed;

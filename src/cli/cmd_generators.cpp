@@ -8,6 +8,7 @@
 #include "core/generators/gsdml_file_name.hpp"
 #include "core/generators/gsdml_writer.hpp"
 #include "core/generators/mib_writer.hpp"
+#include "core/app/workspace_paths.hpp"
 
 namespace uc::cli {
 
@@ -80,8 +81,8 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
             return;
         }
         const fs::path target = fs::path(g->folder) / composeGsdmlFileName(g->userPart, day);
-        if (const auto error = writeGsdmlFile(fs::path(g->project) / "ParGen.xml", target)) {
-            io.err << StringTable()[1156] << *error << "\n";
+        if (const Status written = writeGsdmlFile(parGenFile(g->project), target); !written.ok()) {
+            io.err << StringTable()[1156] << written.error() << "\n";
             exitCode = Exit_Failed;
             return;
         }
@@ -101,7 +102,7 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
             exitCode = Exit_Failed;
             return;
         }
-        const MibWriteResult result = writeMibFile(fs::path(m->project) / "SNMP_Trap.xml", m->file);
+        const MibWriteResult result = writeMibFile(snmpTrapFile(m->project), m->file);
         // As compile does: a table cut at 256 enabled rows is noted.
         for (const auto& [section, enabled] : {std::pair{"SNMP_Trap_Read", result.readEnabled},
                                                std::pair{"SNMP_Trap_Write", result.writeEnabled}})

@@ -35,16 +35,16 @@ int runCompile(const CompileOptions& o, Streams io) {
     for (const image::CompileWarning& w : result.warnings) io.err << "warning: " << w.text() << "\n";
     const std::string bytes = image::serializeImage(*result.image);
     fs::path target;
-    std::optional<std::string> error;
+    Status written;
     if (o.output.empty()) {
         target = image::projectImagePath(project);
-        error = image::writeProjectImage(project, bytes);
+        written = image::writeProjectImage(project, bytes);
     } else {
         target = o.output;
-        error = writeFileAtomic(target, bytes);
+        written = writeFileAtomic(target, bytes);
     }
-    if (error) {
-        io.err << *error << "\n";
+    if (!written.ok()) {
+        io.err << written.error() << "\n";
         return Exit_Failed;
     }
     io.out << target.string() << "\n";

@@ -6,6 +6,7 @@
 #include "cli/commands.hpp"
 #include "core/app/app_state.hpp"
 #include "core/device/update_job.hpp"
+#include "core/app/workspace_paths.hpp"
 
 namespace uc::cli {
 
@@ -35,17 +36,17 @@ int runJob(const JobOptions& o, Streams io) {
     workspace = workspace.lexically_normal();
     UpdateJobInput in;
     in.address = o.address;
-    in.Master_Path = workspace / "MASTER";
-    in.Project_Path = workspace / "PROJECTS" / o.project;
+    in.Master_Path = masterFolder(workspace);
+    in.Project_Path = projectFolder(workspace, o.project);
     in.choice.CB_Firmware = !o.noFirmware;
     in.choice.CB_Conf = !o.noConfig;
     in.choice.CB_Read_Firm = !o.noReadFirmware;
     in.choice.CB_Read_Conf = !o.noReadConfig;
-    if (const auto error = Compile_XML_Parameter(in, workspace)) {
-        io.err << "The update job could not be written: " << *error << "\n";
+    if (const Status written = Compile_XML_Parameter(in, workspace); !written.ok()) {
+        io.err << "The update job could not be written: " << written.error() << "\n";
         return Exit_Failed;
     }
-    io.out << (workspace / Update_Job_File).string() << "\n";
+    io.out << updateJobFile(workspace).string() << "\n";
     return Exit_Done;
 }
 

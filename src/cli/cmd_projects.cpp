@@ -5,6 +5,7 @@
 #include "cli/commands.hpp"
 #include "core/app/projects.hpp"
 #include "core/i18n/string_table.hpp"
+#include "core/app/workspace_paths.hpp"
 
 namespace uc::cli {
 
@@ -38,11 +39,11 @@ void setupProjects(CLI::App& app, Streams io, int& exitCode) {
             return;
         }
         // PROJECTS is made here when missing, as start-up would.
-        const fs::path projects = workspace / "PROJECTS";
+        const fs::path projects = projectsFolder(workspace);
         std::error_code ec;
         if (!fs::is_directory(projects, ec)) fs::create_directory(projects, ec);
-        if (const int refusal = createProjectFolder(projects, args->name); refusal != 0) {
-            io.err << builtInText(refusal) << "\n";
+        if (const EntryStatus created = createProjectFolder(projects, args->name); !created.ok()) {
+            io.err << builtInText(created.error()) << "\n";
             exitCode = Exit_Failed;
             return;
         }
@@ -57,7 +58,7 @@ void setupProjects(CLI::App& app, Streams io, int& exitCode) {
             exitCode = Exit_Failed;
             return;
         }
-        for (const std::string& name : Load_Existing_Configuration(workspace / "PROJECTS")) io.out << name << "\n";
+        for (const std::string& name : Load_Existing_Configuration(projectsFolder(workspace))) io.out << name << "\n";
         exitCode = Exit_Done;
     });
 }

@@ -4,6 +4,7 @@
 #include "boot/update_plan.hpp"
 #include "core/platform/atomic_file.hpp"
 #include "support/temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ struct Workspace {
         uc::test::writeFile(dir / "PROJECTS" / "P" / "bin" / "bank.bin", std::string(26624, 'C'));
     }
     fs::path writeJob(const std::string& address, uc::UpdateJobChoice choice = {}) {
-        EXPECT_FALSE(uc::Compile_XML_Parameter({address, dir / "MASTER", dir / "PROJECTS" / "P", choice}, dir.path()));
+        EXPECT_FALSE(uc::test::errorOf(uc::Compile_XML_Parameter({address, dir / "MASTER", dir / "PROJECTS" / "P", choice}, dir.path())));
         return dir / "Ethernet_Update.xml";
     }
 };

@@ -7,6 +7,7 @@
 #include "cli/commands.hpp"
 #include "core/i18n/string_table.hpp"
 #include "core/platform/atomic_file.hpp"
+#include "core/platform/file_read.hpp"
 #include "cli_run.hpp"
 #include "temp_dir.hpp"
 
@@ -168,8 +169,9 @@ TEST(ShippedTranslations, NameEveryEntryThatHasABuiltInText) {
     const uc::StringTable builtIn;
     for (const char* language : {"Italiano.lng", "Deutsch.lng"}) {
         const auto file = std::filesystem::path(UC51820_SOURCE_DIR) / "lang" / language;
-        const auto bytes = uc::readFileBytes(file, uc::Max_Language_File_Bytes);
-        ASSERT_TRUE(bytes) << language;
+        const uc::FileRead read = uc::readRegularFile(file, uc::Max_Language_File_Bytes);
+        ASSERT_TRUE(read.ok()) << language;
+        const std::string* bytes = &read.bytes;
         uc::StringTable named;
         const std::string unnamed = "\x01";
         for (int n = 0; n < uc::String_Count; ++n) named.set(n, unnamed);

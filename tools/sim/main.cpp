@@ -17,6 +17,7 @@
 #include "core/image/image_dump.hpp"
 #include "core/image/image_layout.hpp"
 #include "core/platform/atomic_file.hpp"
+#include "core/platform/file_read.hpp"
 #include "core/platform/number.hpp"
 
 namespace {
@@ -94,8 +95,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (!testFirmwareFile.empty()) {
-        if (const auto error = uc::writeFileAtomic(testFirmwareFile, testFirmware(testFirmwareSize))) {
-            std::cerr << "The test firmware could not be written: " << *error << "\n";
+        if (const uc::Status written = uc::writeFileAtomic(testFirmwareFile, testFirmware(testFirmwareSize));
+            !written.ok()) {
+            std::cerr << "The test firmware could not be written: " << written.error() << "\n";
             return 1;
         }
         std::cout << "test firmware (" << testFirmwareSize << " bytes, not for a real converter): " << testFirmwareFile
@@ -119,18 +121,20 @@ int main(int argc, char** argv) {
     }
     std::vector<uint8_t> flash;
     if (std::filesystem::exists(flashFile)) {
-        const auto bytes = uc::readFileBytes(flashFile, uc::boot::Flash_Size);
-        if (!bytes || bytes->size() != uc::boot::Flash_Size) {
+        const uc::FileRead read = uc::readRegularFile(flashFile, uc::boot::Flash_Size);
+        if (!read.ok() || read.bytes.size() != uc::boot::Flash_Size) {
             std::cerr << "The flash file " << flashFile << " is not a " << uc::boot::Flash_Size << "-byte memory image\n";
             return 1;
         }
-        flash.assign(bytes->begin(), bytes->end());
+        flash.assign(read.bytes.begin(), read.bytes.end());
     }
     uc::boot::SimDevice device(std::move(flash), options);
     const auto save = [&] {
         const auto& f = device.flash();
-        if (const auto error = uc::writeFileAtomic(flashFile, std::string_view(reinterpret_cast<const char*>(f.data()), f.size())))
-            std::cerr << "The flash file could not be saved: " << *error << "\n";
+        const uc::Status saved =
+            uc::writeFileAtomic(flashFile, std::string_view(reinterpret_cast<const char*>(f.data()), f.size()));
+        if (!saved.ok())
+            std::cerr << "The flash file could not be saved: " << saved.error() << "\n";
     };
     device.log = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
     device.onConfigurationImage = [&](std::span<const uint8_t> image) { printConfiguration(image); };

@@ -2,6 +2,7 @@
 
 #include "core/platform/text.hpp"
 #include "core/device/update_job.hpp"
+#include "core/app/workspace_paths.hpp"
 
 namespace uc {
 
@@ -9,9 +10,9 @@ namespace fs = std::filesystem;
 
 void initWorkspace(AppState& state, const fs::path& workspace) {
     state.Workspace_Path = workspace;
-    state.Master_Path = workspace / "MASTER";
-    state.Projects_Path = workspace / "PROJECTS";
-    state.Language_Path = workspace / "LANGUAGE";
+    state.Master_Path = masterFolder(workspace);
+    state.Projects_Path = projectsFolder(workspace);
+    state.Language_Path = languageFolder(workspace);
     for (const auto& folder : {state.Master_Path, state.Projects_Path, state.Language_Path}) {
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) fs::create_directory(folder, ec);
@@ -34,8 +35,8 @@ fs::path AppState::updateTool() const {
 }
 
 void Set_Files(AppState& state) {
-    state.ParGen_File = state.Project_Path / "ParGen.xml";
-    state.SNMP_Trap_File = state.Project_Path / "SNMP_Trap.xml";
+    state.ParGen_File = parGenFile(state.Project_Path);
+    state.SNMP_Trap_File = snmpTrapFile(state.Project_Path);
 }
 
 bool isSafeProjectName(const std::string& name) {

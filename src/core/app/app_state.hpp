@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "core/app/workspace_paths.hpp"
 
 // The application state the main window owns: workspace paths, the active project and its
 // document paths, the last device address, the language and the option flags.
@@ -44,7 +45,7 @@ struct AppState {
     std::filesystem::path SaveMIB_FileName;
 
     bool projectActive() const { return !Project_Path.empty(); }
-    std::filesystem::path settingsFile() const { return Workspace_Path / "Travio.xml"; }
+    std::filesystem::path settingsFile() const { return uc::settingsFile(Workspace_Path); }
     // Where language files and flags are read from: LANGUAGE, then the installation's folder.
     std::vector<std::filesystem::path> languageFolders() const;
     // The update tool: Ethernet_Update.exe in the workspace when there is one, else the

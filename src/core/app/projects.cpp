@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/platform/text.hpp"
+#include "core/app/workspace_paths.hpp"
 
 namespace uc {
 
@@ -31,34 +32,33 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
 
 } // namespace
 
-int createProjectFolder(const fs::path& projectsPath, const std::string& name) {
-    if (name.empty()) return Entry_Project_Name_Empty;
-    if (!isAcceptableName(name)) return Entry_Project_Not_Created;
+EntryStatus createProjectFolder(const fs::path& projectsPath, const std::string& name) {
+    if (name.empty()) return EntryStatus::failure(Entry_Project_Name_Empty);
+    if (!isAcceptableName(name)) return EntryStatus::failure(Entry_Project_Not_Created);
 
     const fs::path folder = projectsPath / name;
     std::error_code ec;
     // The entry itself decides, not what a link of that name points to: a link is never followed
     // into a place outside PROJECTS.
     const fs::file_status status = fs::symlink_status(folder, ec);
-    if (fs::is_directory(status)) return Entry_Project_Exists;
-    if (fs::exists(status)) return Entry_Project_Not_Created;
+    if (fs::is_directory(status)) return EntryStatus::failure(Entry_Project_Exists);
+    if (fs::exists(status)) return EntryStatus::failure(Entry_Project_Not_Created);
 
     ec.clear();
     const bool created = fs::create_directory(folder, ec);
-    if (ec) return Entry_Project_Not_Created;
-    if (!created) return Entry_Project_Exists; // made by someone else meanwhile
+    if (ec) return EntryStatus::failure(Entry_Project_Not_Created);
+    if (!created) return EntryStatus::failure(Entry_Project_Exists); // made by someone else meanwhile
 
-    fs::create_directories(folder / "bin", ec); // not reported, as the compiler makes it again
-    return 0;
+    fs::create_directories(imageFolder(folder), ec); // not reported, as the compiler makes it again
+    return {};
 }
 
-int Create_Project(AppState& state, const std::string& name) {
-    const int refusal = createProjectFolder(state.Projects_Path, name);
-    if (refusal != 0) return refusal;
+EntryStatus Create_Project(AppState& state, const std::string& name) {
+    if (EntryStatus created = createProjectFolder(state.Projects_Path, name); !created.ok()) return created;
     state.Project_Name = name;
     state.Project_Path = state.Projects_Path / name;
     Set_Files(state);
-    return 0;
+    return {};
 }
 
 std::vector<std::string> Load_Existing_Configuration(const fs::path& projectsPath) {

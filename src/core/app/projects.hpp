@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app/app_state.hpp"
+#include "core/platform/status.hpp"
 
 // Project folders under PROJECTS: creating one, listing them, finding one by name.
 namespace uc {
@@ -14,8 +15,8 @@ inline constexpr int Entry_Project_Not_Created = 43; // refused name, or the fol
 inline constexpr int Entry_Project_Exists = 44;
 inline constexpr int Entry_Project_Name_Empty = 45;
 
-// Creates the folder `projectsPath`/`name` (one level) and its `bin` folder. Returns 0 when the
-// folder was created, else the entry of the refusal, checked in this order:
+// Creates the folder `projectsPath`/`name` (one level) and its `bin` folder. Fails with the
+// entry of the refusal, checked in this order:
 //   45  the name is empty;
 //   43  the name holds a path separator, a control character or bytes that are not UTF-8, or
 //       starts with "." (so ".", ".." and hidden folders);
@@ -23,11 +24,11 @@ inline constexpr int Entry_Project_Name_Empty = 45;
 //   43  the file system refuses the folder (a file of that name, PROJECTS missing, too long...).
 // Nothing is created on a refusal. A `bin` folder that cannot be made is not reported.
 // Blanks are part of the name: nothing is trimmed.
-int createProjectFolder(const std::filesystem::path& projectsPath, const std::string& name);
+EntryStatus createProjectFolder(const std::filesystem::path& projectsPath, const std::string& name);
 
 // New configuration: createProjectFolder under Projects_Path; on success the new folder is the
 // active project (Project_Name, Project_Path, Set_Files). On a refusal the state is unchanged.
-int Create_Project(AppState& state, const std::string& name);
+EntryStatus Create_Project(AppState& state, const std::string& name);
 
 // Load_Existing_Configuration: the names of the project folders, sorted ignoring letter case,
 // ties broken by the exact name. Files, hidden folders and names that New would refuse are

@@ -71,21 +71,21 @@ std::string settingsDocument(const AppState& state) {
     return xmlToString(doc, true, true);
 }
 
-std::optional<std::string> settingsTextProblem(const AppState& state) {
+Status checkSettingsText(const AppState& state) {
     for (const auto& [element, text] : {std::pair{"projectname", &state.Project_Name},
                                         std::pair{"ipaddress", &state.Last_IP_Address},
                                         std::pair{"language", &state.Language}})
-        if (const auto problem = xmlTextProblem(*text))
-            return std::string("Travio.xml: the ") + element + " " + *problem;
-    return std::nullopt;
+        if (const Status checked = checkXmlText(*text); !checked.ok())
+            return std::string("Travio.xml: the ") + element + " " + checked.error();
+    return {};
 }
 
-std::optional<std::string> Save_Setting(AppState& state) {
-    if (auto problem = settingsTextProblem(state)) return problem;
+Status Save_Setting(AppState& state) {
+    if (Status text = checkSettingsText(state); !text.ok()) return text;
     const KeepOld keep = state.Settings_Unreadable ? KeepOld::AsBad : KeepOld::No;
-    auto error = writeDocument(state.settingsFile(), settingsDocument(state), keep);
-    if (!error) state.Settings_Unreadable = false;
-    return error;
+    Status written = writeDocument(state.settingsFile(), settingsDocument(state), keep);
+    if (written.ok()) state.Settings_Unreadable = false;
+    return written;
 }
 
 } // namespace uc

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app/app_state.hpp"
+#include "core/platform/status.hpp"
 
 // The settings file Travio.xml in the workspace.
 namespace uc {
@@ -20,16 +21,16 @@ struct SettingsRead {
 // each value on its own, with the defaults of a missing file.
 SettingsRead readSettings(AppState& state);
 
-// The document Save_Setting writes; the state must have passed settingsTextProblem.
+// The document Save_Setting writes; the state must have passed checkSettingsText.
 std::string settingsDocument(const AppState& state);
 
-// A text of the state the document could not give back unchanged (see xmlTextProblem), naming its
+// A text of the state the document could not give back unchanged (see checkXmlText), naming its
 // element; or nothing.
-std::optional<std::string> settingsTextProblem(const AppState& state);
+Status checkSettingsText(const AppState& state);
 
-// Save_Setting: writes Travio.xml atomically; a text settingsTextProblem names is refused and
+// Save_Setting: writes Travio.xml atomically; a text checkSettingsText names is refused and
 // nothing is written. When it could not be read, it is first kept as Travio.xml.bad; if that fails
 // it is not replaced. Returns the error message on failure.
-std::optional<std::string> Save_Setting(AppState& state);
+Status Save_Setting(AppState& state);
 
 } // namespace uc

@@ -9,7 +9,7 @@ StartupReport startUp(AppState& state, StringTable& strings, const std::filesyst
     initWorkspace(state, workspace);
     const SettingsRead settings = readSettings(state);
     if (settings.error) report.settingsError = *settings.error;
-    Load_Language(strings, state.languageFolders(), state.Language);
+    state.Language = Load_Language(strings, state.languageFolders(), state.Language);
     decideActiveProject(state);
     state.Row_Clipboard.clear();
     state.Mib_Objects.clear();
@@ -20,9 +20,9 @@ StartupReport startUp(AppState& state, StringTable& strings, const std::filesyst
 StartupReport startUp(AppState& state, StringTable& strings, const WorkspaceLocation& location) {
     if (location.mode == WorkspaceMode::Installed) {
         // Without its folder nothing is read or created anywhere else.
-        if (auto error = prepareWorkspace(location.workspace)) {
+        if (const Status prepared = prepareWorkspace(location.workspace); !prepared.ok()) {
             StartupReport report;
-            report.workspaceError = std::move(error);
+            report.workspaceError = prepared.error();
             return report;
         }
     }

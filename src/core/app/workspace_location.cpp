@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/device/update_job.hpp"
+#include "core/app/workspace_paths.hpp"
 
 namespace uc {
 
@@ -56,8 +57,8 @@ WorkspaceEnvironment WorkspaceEnvironment::current() {
 
 bool hasPortableMarker(const fs::path& folder) {
     std::error_code ec;
-    return fs::is_directory(folder / "PROJECTS", ec) || fs::is_directory(folder / "LANGUAGE", ec) ||
-           fs::is_regular_file(folder / "Travio.xml", ec) ||
+    return fs::is_directory(projectsFolder(folder), ec) || fs::is_directory(languageFolder(folder), ec) ||
+           fs::is_regular_file(settingsFile(folder), ec) ||
            fs::is_regular_file(folder / Portable_Marker_File, ec);
 }
 
@@ -96,7 +97,7 @@ fs::path guiFolderFor(const fs::path& companionFolder) {
     return companionFolder;
 }
 
-std::optional<std::string> prepareWorkspace(const fs::path& workspace) {
+Status prepareWorkspace(const fs::path& workspace) {
     if (workspace.empty() || !workspace.is_absolute())
         return std::string(
             "No folder for the workspace: neither XDG_DATA_HOME nor HOME names an absolute folder");
@@ -114,7 +115,7 @@ std::optional<std::string> prepareWorkspace(const fs::path& workspace) {
     }
     if (!fs::is_directory(workspace, ec))
         return "The workspace " + workspace.string() + " is not a folder";
-    return std::nullopt;
+    return {};
 }
 
 } // namespace uc

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include "core/platform/status.hpp"
 
 // Where the configurator keeps its workspace, and where an installation keeps what it ships.
 //
@@ -64,6 +65,6 @@ std::filesystem::path guiFolderFor(const std::filesystem::path& companionFolder)
 // Creates the workspace folder and the folders above it that are missing, each with mode 0700 (a
 // workspace holds pass phrases); start-up then adds PROJECTS, MASTER and LANGUAGE. Returns the
 // error message, or nothing when the folder is there.
-std::optional<std::string> prepareWorkspace(const std::filesystem::path& workspace);
+Status prepareWorkspace(const std::filesystem::path& workspace);
 
 } // namespace uc

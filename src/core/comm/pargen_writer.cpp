@@ -21,17 +21,16 @@ std::string parGenXml(const ParGenFields& fields) {
     return xmlToString(doc) + "\n";
 }
 
-std::optional<std::string> parGenTextProblem(const ParGenFields& fields) {
+Status checkParGenText(const ParGenFields& fields) {
     for (const auto& [key, value] : parGenValues(fields))
-        if (const auto problem = xmlTextProblem(value))
-            return std::string("ParGen.xml: the value of ") + key + " " + *problem;
-    return std::nullopt;
+        if (const Status text = checkXmlText(value); !text.ok())
+            return std::string("ParGen.xml: the value of ") + key + " " + text.error();
+    return {};
 }
 
-std::optional<std::string> saveParGen(const std::filesystem::path& path, const ParGenFields& fields,
-                                      KeepOld keep) {
-    if (auto problem = parGenTextProblem(fields))
-        return problem;
+Status saveParGen(const std::filesystem::path& path, const ParGenFields& fields, KeepOld keep) {
+    if (Status text = checkParGenText(fields); !text.ok())
+        return text;
     return writeDocument(path, parGenXml(fields), keep);
 }
 

@@ -12,17 +12,16 @@
 // file held beyond the 42 (SNMP_VER3_PRIVACY_HEX included) are not carried over.
 namespace uc {
 
-// The fields must have passed parGenTextProblem.
+// The fields must have passed checkParGenText.
 std::string parGenXml(const ParGenFields& fields);
 
-// A value the document could not give back unchanged (see xmlTextProblem), naming its key; or nothing.
-std::optional<std::string> parGenTextProblem(const ParGenFields& fields);
+// A value the document could not give back unchanged (see checkXmlText), naming its key; or nothing.
+Status checkParGenText(const ParGenFields& fields);
 
-// Writes the document atomically; a value parGenTextProblem names is refused, nothing written. A
+// Writes the document atomically; a value checkParGenText names is refused, nothing written. A
 // read-only file is never replaced; one that could not be read is first kept as ParGen.xml.bad when
 // `keep` says so (failing that, it is not replaced). Returns the error message for a person (naming
 // the file), or nothing on success.
-std::optional<std::string> saveParGen(const std::filesystem::path& path, const ParGenFields& fields,
-                                      KeepOld keep = KeepOld::No);
+Status saveParGen(const std::filesystem::path& path, const ParGenFields& fields, KeepOld keep = KeepOld::No);
 
 } // namespace uc

@@ -71,26 +71,26 @@ std::string composeUpdateJob(const UpdateJobInput& in) {
         addOperation(operations, {absoluteText(in.Master_Path / Firmware_Image_File), "0x8000", "1",
                                   in.choice.CB_Read_Firm, "1", "0x78100", !in.choice.CB_Conf});
     if (in.choice.CB_Conf)
-        addOperation(operations, {absoluteText(in.Project_Path / "bin" / "bank.bin"), "0x68000", "2",
+        addOperation(operations, {absoluteText(imageFile(in.Project_Path)), "0x68000", "2",
                                   in.choice.CB_Read_Conf, "0", "0x50100", true});
     return xmlToString(doc, true, true);
 }
 
-std::optional<std::string> updateJobTextProblem(const UpdateJobInput& in) {
+Status checkUpdateJobText(const UpdateJobInput& in) {
     const std::pair<const char*, std::string> texts[] = {
         {"IP_Address_Dev", in.address},
         {"Ope_FileName", absoluteText(in.Master_Path / Firmware_Image_File)},
-        {"Ope_FileName", absoluteText(in.Project_Path / "bin" / "bank.bin")},
+        {"Ope_FileName", absoluteText(imageFile(in.Project_Path))},
     };
     for (const auto& [element, text] : texts)
-        if (const auto problem = xmlTextProblem(text))
-            return std::string(Update_Job_File) + ": the " + element + " " + *problem;
-    return std::nullopt;
+        if (const Status checked = checkXmlText(text); !checked.ok())
+            return std::string(Update_Job_File) + ": the " + element + " " + checked.error();
+    return {};
 }
 
-std::optional<std::string> Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace) {
-    if (auto problem = updateJobTextProblem(input)) return problem;
-    return writeFileAtomic(workspace / Update_Job_File, composeUpdateJob(input));
+Status Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace) {
+    if (Status text = checkUpdateJobText(input); !text.ok()) return text;
+    return writeFileAtomic(updateJobFile(workspace), composeUpdateJob(input));
 }
 
 } // namespace uc

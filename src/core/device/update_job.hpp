@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include "core/platform/status.hpp"
+#include "core/app/workspace_paths.hpp"
 
 // The Ethernet update job: the document the update tool finds beside itself.
 namespace uc {
 
-inline constexpr const char* Update_Job_File = "Ethernet_Update.xml";
+inline constexpr const char* Update_Job_File = Update_Job_Document_Name;
 inline constexpr const char* Update_Tool_File = "Ethernet_Update.exe";
 inline constexpr const char* Firmware_Image_File = "Sim51820.sim";
 inline constexpr const char* Update_Job_Title = "Korvan UC51820 - Ethernet Update";
@@ -31,12 +33,12 @@ struct UpdateJobInput {
 // operations (firmware first, then configuration). File names are absolute paths.
 std::string composeUpdateJob(const UpdateJobInput& input);
 
-// A text of the job the document could not give back unchanged (see xmlTextProblem): the address
+// A text of the job the document could not give back unchanged (see checkXmlText): the address
 // or a file name, named with its element; or nothing.
-std::optional<std::string> updateJobTextProblem(const UpdateJobInput& input);
+Status checkUpdateJobText(const UpdateJobInput& input);
 
 // Writes the job atomically to Ethernet_Update.xml in `workspace`. Returns the error message, or
-// nothing on success; a text updateJobTextProblem names is refused and nothing is written.
-std::optional<std::string> Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace);
+// nothing on success; a text checkUpdateJobText names is refused and nothing is written.
+Status Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace);
 
 } // namespace uc

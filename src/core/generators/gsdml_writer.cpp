@@ -310,7 +310,7 @@ std::string gsdmlBytes(const GsdmlValues& values) {
     return bytes;
 }
 
-std::optional<std::string> writeGsdmlFile(const std::filesystem::path& parGenFile,
+Status writeGsdmlFile(const std::filesystem::path& parGenFile,
                                           const std::filesystem::path& target) {
     const ParGenLoad load = loadParGen(parGenFile);
     if (load.error)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/comm/pargen_document.hpp"
+#include "core/platform/status.hpp"
 
 // The GSDML file: a fixed device description in which only the sizes of the input and output
 // data and the station name vary.
@@ -36,7 +37,7 @@ std::string gsdmlBytes(const GsdmlValues& values);
 
 // Reads ParGen.xml (a missing file gives the defaults) and writes the GSDML file atomically.
 // Returns the error for a person (malformed ParGen.xml, failed write); nothing is written then.
-std::optional<std::string> writeGsdmlFile(const std::filesystem::path& parGenFile,
+Status writeGsdmlFile(const std::filesystem::path& parGenFile,
                                           const std::filesystem::path& target);
 
 } // namespace uc

@@ -254,7 +254,8 @@ MibWriteResult writeMibFile(const std::filesystem::path& trapFile, const std::fi
     result.refusal = checkMibRows(rows);
     if (result.refusal)
         return result;
-    result.error = writeFileAtomic(target, mibBytes(rows));
+    if (const Status written = writeFileAtomic(target, mibBytes(rows)); !written.ok())
+        result.error = written.error();
     return result;
 }
 

@@ -102,8 +102,8 @@ bool StringTable::Read_Lang_File(const fs::path& file) {
     return true;
 }
 
-void Load_Language(StringTable& table, const fs::path& languageFolder, std::string& language) {
-    Load_Language(table, LanguageFolders{languageFolder}, language);
+std::string Load_Language(StringTable& table, const fs::path& languageFolder, const std::string& language) {
+    return Load_Language(table, LanguageFolders{languageFolder}, language);
 }
 
 fs::path findLanguageFile(const LanguageFolders& folders, const std::string& fileName) {
@@ -114,7 +114,7 @@ fs::path findLanguageFile(const LanguageFolders& folders, const std::string& fil
     return folders.empty() ? fs::path() : folders.front() / fileName;
 }
 
-void Load_Language(StringTable& table, const LanguageFolders& folders, std::string& language) {
+std::string Load_Language(StringTable& table, const LanguageFolders& folders, const std::string& language) {
     table.loadBuiltIn();
     std::error_code ec;
     // A language name that could lead outside the folder is treated as a missing file.
@@ -124,11 +124,11 @@ void Load_Language(StringTable& table, const LanguageFolders& folders, std::stri
         const fs::path file = findLanguageFile(folders, language + ".lng");
         if (fs::exists(file, ec)) {
             table.Read_Lang_File(file);
-            return;
+            return language;
         }
     }
-    language = "English";
     table.Read_Lang_File(findLanguageFile(folders, "English.lng"));
+    return "English";
 }
 
 } // namespace uc

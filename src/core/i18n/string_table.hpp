@@ -39,9 +39,10 @@ private:
     std::vector<std::string> m_entries;
 };
 
-// Load_Language: built-in texts, then LANGUAGE/<language>.lng; when that file is missing,
-// `language` becomes "English" and English.lng is applied when present.
-void Load_Language(StringTable& table, const std::filesystem::path& languageFolder, std::string& language);
+// Load_Language: built-in texts, then LANGUAGE/<language>.lng. Returns the language in effect:
+// `language`, or "English" when its file is missing (English.lng is then applied when present).
+[[nodiscard]] std::string Load_Language(StringTable& table, const std::filesystem::path& languageFolder,
+                                        const std::string& language);
 
 // The folders language files and flags are read from, in order: the workspace's LANGUAGE, then
 // (installed) the installation's. A file in an earlier folder hides one of the same name later.
@@ -52,7 +53,8 @@ using LanguageFolders = std::vector<std::filesystem::path>;
 std::filesystem::path findLanguageFile(const LanguageFolders& folders, const std::string& fileName);
 
 // Load_Language over several folders, each file taken from the first folder that has it.
-void Load_Language(StringTable& table, const LanguageFolders& folders, std::string& language);
+[[nodiscard]] std::string Load_Language(StringTable& table, const LanguageFolders& folders,
+                                        const std::string& language);
 
 // Decodes a language file to UTF-8: byte-order marks for UTF-8 and UTF-16 LE/BE; without one the
 // bytes are read as Windows-1252.

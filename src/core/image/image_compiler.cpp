@@ -9,6 +9,7 @@
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
 #include "core/snmp/ip_address.hpp"
+#include "core/app/workspace_paths.hpp"
 
 namespace uc::image {
 
@@ -248,15 +249,15 @@ CompileResult compileProject(const fs::path& projectDir) {
         result.error = projectDir.string() + ": no such project folder";
         return result;
     }
-    return compileFiles(projectDir / "ParGen.xml", projectDir / "SNMP_Trap.xml");
+    return compileFiles(parGenFile(projectDir), snmpTrapFile(projectDir));
 }
 
-fs::path projectImagePath(const fs::path& projectDir) { return projectDir / "bin" / "bank.bin"; }
+fs::path projectImagePath(const fs::path& projectDir) { return imageFile(projectDir); }
 
-std::optional<std::string> writeProjectImage(const fs::path& projectDir, std::string_view bytes) {
+Status writeProjectImage(const fs::path& projectDir, std::string_view bytes) {
     std::error_code ec;
     if (!fs::is_directory(projectDir, ec)) return projectDir.string() + ": no such project folder";
-    const fs::path bin = projectDir / "bin";
+    const fs::path bin = imageFolder(projectDir);
     if (!fs::exists(bin, ec)) {
         fs::create_directory(bin, ec);
         if (ec) return bin.string() + ": the folder cannot be created (" + ec.message() + ")";

@@ -9,6 +9,7 @@
 #include "core/comm/pargen_document.hpp"
 #include "core/image/image_layout.hpp"
 #include "core/snmp/snmp_trap_document.hpp"
+#include "core/platform/status.hpp"
 
 // Compiling a project's ParGen.xml and SNMP_Trap.xml into the configuration image.
 namespace uc::image {
@@ -49,6 +50,6 @@ CompileResult compileProject(const std::filesystem::path& projectDir);
 std::filesystem::path projectImagePath(const std::filesystem::path& projectDir);
 // Writes the image bytes to bin/bank.bin atomically, creating a missing bin folder (one level:
 // never the project folder itself). The error for a person, or nothing on success.
-std::optional<std::string> writeProjectImage(const std::filesystem::path& projectDir, std::string_view bytes);
+Status writeProjectImage(const std::filesystem::path& projectDir, std::string_view bytes);
 
 } // namespace uc::image

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sys/file.h>
@@ -19,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Fills an open temporary file; returns the reason for a person when it cannot.
-using Filler = std::function<std::optional<std::string>(int fd)>;
+using Filler = std::function<Status(int fd)>;
 
 std::string why(int error) {
     return std::strerror(error);
@@ -46,7 +45,7 @@ std::string kindOf(mode_t mode) {
     return "not a regular file";
 }
 
-std::optional<std::string> writeAll(int fd, std::string_view bytes) {
+Status writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
@@ -59,7 +58,7 @@ std::optional<std::string> writeAll(int fd, std::string_view bytes) {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    return std::nullopt;
+    return {};
 }
 
 // The temporary files of a target are named ".<stem>.tmp" and eight hexadecimal digits, in the
@@ -127,8 +126,7 @@ void removeStaleTemps(const fs::path& folder, const std::string& prefix) {
 // Writes a new regular file beside `dest` and renames it over `dest` (which is not a link).
 // `mode` is given to the new file when set. Returns the reason on failure; `dest` is then as
 // it was.
-std::optional<std::string> replaceRegular(const fs::path& dest, std::optional<mode_t> mode,
-                                          const Filler& fill) {
+Status replaceRegular(const fs::path& dest, std::optional<mode_t> mode, const Filler& fill) {
     const fs::path folder = dest.has_parent_path() ? dest.parent_path() : fs::path(".");
     const std::string prefix = "." + tempStem(dest.filename().string(), folder) + std::string(Temp_Infix);
     removeStaleTemps(folder, prefix);
@@ -151,10 +149,10 @@ std::optional<std::string> replaceRegular(const fs::path& dest, std::optional<mo
     auto fail = [&](const std::string& reason) {
         ::unlink(temp.c_str());
         ::close(fd);
-        return std::optional<std::string>(reason);
+        return Status(reason);
     };
-    if (auto error = fill(fd))
-        return fail(*error);
+    if (const Status filled = fill(fd); !filled.ok())
+        return fail(filled.error());
     if (mode && ::fchmod(fd, *mode & 07777) != 0)
         return fail(why(errno));
     if (::fsync(fd) != 0)
@@ -162,7 +160,7 @@ std::optional<std::string> replaceRegular(const fs::path& dest, std::optional<mo
     if (::rename(temp.c_str(), dest.c_str()) != 0)
         return fail(why(errno));
     ::close(fd);
-    return std::nullopt;
+    return {};
 }
 
 // Blocks SIGPIPE while a FIFO or device is written, so that a reader that goes away gives EPIPE
@@ -197,7 +195,7 @@ private:
 };
 
 // Writes straight into a character device or a FIFO: no temporary file, nothing renamed.
-std::optional<std::string> writeStream(const fs::path& target, std::string_view bytes) {
+Status writeStream(const fs::path& target, std::string_view bytes) {
     const std::string shown = target.string();
     // Opening never waits: a FIFO nobody reads from gives ENXIO, a device that would wait for a
     // line opens at once.
@@ -215,27 +213,27 @@ std::optional<std::string> writeStream(const fs::path& target, std::string_view 
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::optional<std::string> error;
+    Status written;
     {
         PipeSignalBlocked blocked;
-        error = writeAll(fd, bytes);
+        written = writeAll(fd, bytes);
     }
-    if (::close(fd) != 0 && !error && errno != EINTR)
-        error = why(errno);
-    if (error)
-        return shown + ": cannot be written (" + *error + ")";
-    return std::nullopt;
+    if (::close(fd) != 0 && written.ok() && errno != EINTR)
+        written = Status(why(errno));
+    if (!written.ok())
+        return shown + ": cannot be written (" + written.error() + ")";
+    return {};
 }
 
 // Keeps the document `path` as "<name>.bad" beside it. The copy replaces only a writable regular
 // file of that name, by a rename that never follows a link.
-std::optional<std::string> keepAsBad(const fs::path& path) {
+Status keepAsBad(const fs::path& path) {
     fs::path bad = path;
     bad += ".bad";
     const std::string badName = bad.filename().string();
     auto refused = [&](const std::string& reason) {
-        return std::optional<std::string>(path.string() + ": could not keep a copy as " + badName + " (" +
-                                          reason + "); the file was not replaced");
+        return Status(path.string() + ": could not keep a copy as " + badName + " (" + reason +
+                      "); the file was not replaced");
     };
     struct stat in {};
     if (::lstat(bad.c_str(), &in) == 0) {
@@ -261,25 +259,25 @@ std::optional<std::string> keepAsBad(const fs::path& path) {
         ::close(source);
         return refused("the file changed while it was copied");
     }
-    const auto error = replaceRegular(bad, std::nullopt, [&](int fd) -> std::optional<std::string> {
+    const Status copied = replaceRegular(bad, std::nullopt, [&](int fd) -> Status {
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(source, buffer, sizeof buffer);
             if (n == 0)
-                return std::nullopt;
+                return {};
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
                 return why(errno);
             }
-            if (auto e = writeAll(fd, std::string_view(buffer, static_cast<size_t>(n))))
-                return e;
+            if (Status written = writeAll(fd, std::string_view(buffer, static_cast<size_t>(n))); !written.ok())
+                return written;
         }
     });
     ::close(source);
-    if (error)
-        return refused(*error);
-    return std::nullopt;
+    if (!copied.ok())
+        return refused(copied.error());
+    return {};
 }
 
 } // namespace
@@ -294,7 +292,7 @@ bool isReadOnlyFile(const fs::path& path) {
            fs::perms::none;
 }
 
-std::optional<std::string> writeFileAtomic(const fs::path& target, std::string_view bytes) {
+Status writeFileAtomic(const fs::path& target, std::string_view bytes) {
     const std::string shown = target.string();
     const std::string readOnly = shown + ": the file is read-only and was not replaced";
     fs::path dest = target; // the regular file that is replaced
@@ -334,37 +332,25 @@ std::optional<std::string> writeFileAtomic(const fs::path& target, std::string_v
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
         return shown + ": the folder " + folder.string() + " does not exist";
-    if (auto error = replaceRegular(dest, mode, [&](int fd) { return writeAll(fd, bytes); }))
-        return shown + ": cannot be written (" + *error + ")";
-    return std::nullopt;
+    if (const Status replaced = replaceRegular(dest, mode, [&](int fd) { return writeAll(fd, bytes); });
+        !replaced.ok())
+        return shown + ": cannot be written (" + replaced.error() + ")";
+    return {};
 }
 
-std::optional<std::string> writeFileKeepingBad(const fs::path& target, std::string_view bytes) {
+Status writeFileKeepingBad(const fs::path& target, std::string_view bytes) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
-        if (auto error = keepAsBad(target))
-            return error;
+        if (Status kept = keepAsBad(target); !kept.ok())
+            return kept;
     } else if (errno != ENOENT) {
         return target.string() + ": cannot be written (" + why(errno) + ")";
     }
     return writeFileAtomic(target, bytes);
 }
 
-std::optional<std::string> writeDocument(const fs::path& target, std::string_view bytes, KeepOld keep) {
+Status writeDocument(const fs::path& target, std::string_view bytes, KeepOld keep) {
     return keep == KeepOld::AsBad ? writeFileKeepingBad(target, bytes) : writeFileAtomic(target, bytes);
-}
-
-std::optional<std::string> readFileBytes(const fs::path& path, size_t maxBytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data(static_cast<size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    data.resize(static_cast<size_t>(in.gcount()));
-    return data;
 }
 
 } // namespace uc

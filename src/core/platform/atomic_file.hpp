@@ -1,13 +1,14 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/platform/status.hpp"
+
 namespace uc {
 
-// Writes `bytes` to `target`. Returns the error message for a person, or nothing on success.
+// Writes `bytes` to `target`. Fails with the message for a person.
 // - A regular file (or none yet) is replaced atomically: a temporary file ".<name>.tmp<8 hex
 //   digits>" in the same folder is written, flushed and renamed over it, so a failed write leaves
 //   the previous file untouched. Temporary files a killed write of the same target left behind
@@ -17,7 +18,7 @@ namespace uc {
 //   waiting: one that nobody reads from is refused, otherwise it is written while it is read.
 // - A folder, a block device, a socket or a link that leads nowhere is refused, and so is a
 //   target whose permission bits allow no writing (rename would replace it even then).
-std::optional<std::string> writeFileAtomic(const std::filesystem::path& target, std::string_view bytes);
+Status writeFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 
 // Saving over a document that could not be read: the file as it is now is first kept beside it
 // as "<name>.bad" (replacing an older copy), then `bytes` are written as by writeFileAtomic. The
@@ -25,7 +26,7 @@ std::optional<std::string> writeFileAtomic(const std::filesystem::path& target, 
 // anything else but a regular file named "<name>.bad" is in the way. When the copy cannot be
 // kept, the document is not replaced and the message says why. A document that is gone by now is
 // simply written.
-std::optional<std::string> writeFileKeepingBad(const std::filesystem::path& target, std::string_view bytes);
+Status writeFileKeepingBad(const std::filesystem::path& target, std::string_view bytes);
 
 // How a save treats the document it replaces.
 enum class KeepOld {
@@ -34,13 +35,9 @@ enum class KeepOld {
 };
 
 // writeFileAtomic or writeFileKeepingBad, as `keep` says.
-std::optional<std::string> writeDocument(const std::filesystem::path& target, std::string_view bytes,
-                                         KeepOld keep);
+Status writeDocument(const std::filesystem::path& target, std::string_view bytes, KeepOld keep);
 
 // True when the file exists and none of its permission bits allows writing.
 bool isReadOnlyFile(const std::filesystem::path& path);
-
-// Reads a whole file; nothing when it cannot be read or is larger than `maxBytes`.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path, size_t maxBytes);
 
 } // namespace uc

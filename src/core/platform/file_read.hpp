@@ -10,7 +10,7 @@
 // document is expected gives an error naming it instead of a program that waits for ever.
 namespace uc {
 
-struct FileRead {
+struct [[nodiscard]] FileRead {
     enum class Failure {
         None,
         Missing,    // nothing at the path (a link to nothing included)

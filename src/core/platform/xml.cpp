@@ -86,7 +86,7 @@ std::optional<std::string> attributeText(const pugi::xml_node& node, const char*
     return std::string(a.value());
 }
 
-std::optional<std::string> xmlTextProblem(std::string_view text) {
+Status checkXmlText(std::string_view text) {
     if (!isValidUtf8(text)) return "is not valid UTF-8, which an XML document cannot hold";
     for (const char32_t cp : toCodePoints(text)) {
         if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || cp == 0xFFFE || cp == 0xFFFF) {
@@ -96,7 +96,7 @@ std::optional<std::string> xmlTextProblem(std::string_view text) {
                    ", which an XML document cannot hold";
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 std::string xmlToString(const pugi::xml_document& doc, bool declaration, bool indent) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <pugixml.hpp>
+#include "core/platform/status.hpp"
 
 // The XML rules every reader of this program shares.
 namespace uc {
@@ -46,10 +47,10 @@ std::optional<std::string> attributeText(const pugi::xml_node& node, const char*
 // other than tab, line feed and carriage return, and neither U+FFFE nor U+FFFF. Every writer of a
 // document refuses such a text rather than change it. For example "holds the control character
 // U+0001, which an XML document cannot hold".
-std::optional<std::string> xmlTextProblem(std::string_view text);
+Status checkXmlText(std::string_view text);
 
 // Serialises a document without indentation and without a declaration unless asked. Texts must
-// have passed xmlTextProblem. Whatever a reader would change comes out as a character reference:
+// have passed checkXmlText. Whatever a reader would change comes out as a character reference:
 // a carriage return in element text as "&#13;" (raw, a reader takes it for a line break), and tab,
 // line feed and carriage return in attribute values, which a reader would turn into blanks.
 std::string xmlToString(const pugi::xml_document& doc, bool declaration = false, bool indent = false);

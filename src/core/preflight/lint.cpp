@@ -17,6 +17,7 @@
 #include "core/snmp/ip_address.hpp"
 #include "core/snmp/trap_check.hpp"
 #include "core/snmp/trap_table.hpp"
+#include "core/app/workspace_paths.hpp"
 
 namespace uc::preflight {
 
@@ -322,12 +323,12 @@ ProjectLoad loadProject(const fs::path& projectDir) {
         load.error = projectDir.string() + ": no such project folder";
         return load;
     }
-    load.parGen = loadParGen(projectDir / "ParGen.xml");
+    load.parGen = loadParGen(parGenFile(projectDir));
     if (load.parGen.error) {
         load.error = load.parGen.error;
         return load;
     }
-    load.trap = loadSnmpTrap(projectDir / "SNMP_Trap.xml");
+    load.trap = loadSnmpTrap(snmpTrapFile(projectDir));
     if (load.trap.error)
         load.error = load.trap.error;
     return load;

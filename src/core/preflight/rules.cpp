@@ -1,11 +1,12 @@
 #include "core/preflight/rules.hpp"
 
 #include "core/snmp/trap_check.hpp"
+#include "core/app/workspace_paths.hpp"
 
 namespace uc::preflight {
 
 std::string_view documentName(Document document) {
-    return document == Document::ParGen ? "ParGen.xml" : "SNMP_Trap.xml";
+    return document == Document::ParGen ? ParGen_Document_Name : SNMP_Trap_Document_Name;
 }
 
 std::string_view tableName(Table table) {

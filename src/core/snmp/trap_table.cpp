@@ -103,7 +103,7 @@ std::string trapTablesToXml(const TrapTable& read, const TrapTable& write) {
     return xmlToString(doc, false, true);
 }
 
-std::optional<std::string> trapTablesTextProblem(const TrapTable& read, const TrapTable& write) {
+Status checkTrapTablesText(const TrapTable& read, const TrapTable& write) {
     for (const TrapTable* table : {&read, &write}) {
         const TrapTableFacts& facts = trapTableFacts(table->kind);
         for (size_t r = 0; r < table->rows.size(); ++r) {
@@ -111,18 +111,18 @@ std::optional<std::string> trapTablesTextProblem(const TrapTable& read, const Tr
             if (trimControl(row[facts.community]).empty())
                 break; // the rows written end here
             for (size_t c = 0; c < facts.columns.size(); ++c)
-                if (const auto problem = xmlTextProblem(row[c]))
+                if (const Status text = checkXmlText(row[c]); !text.ok())
                     return "SNMP_Trap.xml: " + std::string(facts.name) + " table, row " +
                            std::to_string(r + 1) + ", " + std::string(facts.columns[c].attribute) + " " +
-                           *problem;
+                           text.error();
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
-                                          const TrapTable& write, KeepOld keep) {
-    if (auto problem = trapTablesTextProblem(read, write)) return problem;
+Status saveTrapTables(const std::filesystem::path& path, const TrapTable& read, const TrapTable& write,
+                      KeepOld keep) {
+    if (Status text = checkTrapTablesText(read, write); !text.ok()) return text;
     return writeDocument(path, trapTablesToXml(read, write), keep);
 }
 

@@ -63,15 +63,15 @@ TrapEditorLoad loadTrapTables(const std::filesystem::path& path);
 
 // The document for the two tables. Each table is written up to its first row whose community name
 // is blank after trimming; every written row carries all its attributes untrimmed. The tables must
-// have passed trapTablesTextProblem.
+// have passed checkTrapTablesText.
 std::string trapTablesToXml(const TrapTable& read, const TrapTable& write);
 // A cell of a row to be written that the document could not give back unchanged (see
-// xmlTextProblem), named by table, row and attribute; or nothing.
-std::optional<std::string> trapTablesTextProblem(const TrapTable& read, const TrapTable& write);
-// Writes the document atomically; a cell that trapTablesTextProblem names is refused and nothing is
+// checkXmlText), named by table, row and attribute; or nothing.
+Status checkTrapTablesText(const TrapTable& read, const TrapTable& write);
+// Writes the document atomically; a cell that checkTrapTablesText names is refused and nothing is
 // written. One that could not be read is first kept as SNMP_Trap.xml.bad when `keep` says so
 // (failing that, it is not replaced). The error message, or nothing on success.
-std::optional<std::string> saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
-                                          const TrapTable& write, KeepOld keep = KeepOld::No);
+Status saveTrapTables(const std::filesystem::path& path, const TrapTable& read, const TrapTable& write,
+                      KeepOld keep = KeepOld::No);
 
 } // namespace uc

@@ -175,8 +175,8 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     }
     if (sender == m_ui->Btn_Opz) {
         if (FSoftOptions->exec() == QDialog::Accepted) {
-            if (auto error = Save_Setting(state))
-                m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(*error));
+            if (const Status saved = Save_Setting(state); !saved.ok())
+                m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(saved.error()));
             applyTimerRule();
         }
         return;
@@ -253,8 +253,8 @@ bool TFTravioFirmWare::eventFilter(QObject* watched, QEvent* event) {
 
 void TFTravioFirmWare::closeEvent(QCloseEvent* event) {
     // The settings are written at every close; a failure is shown and the program still closes.
-    if (auto error = Save_Setting(m_ctx.state))
-        m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(*error));
+    if (const Status saved = Save_Setting(m_ctx.state); !saved.ok())
+        m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(saved.error()));
     event->accept();
 }
 

@@ -48,9 +48,9 @@ bool TFNew_Project::eventFilter(QObject* watched, QEvent* event) {
 
 void TFNew_Project::Btn_OK_Click() {
     // The name is taken exactly as typed.
-    const int refusal = Create_Project(m_ctx.state, toStd(m_ui->E_New_Proj->text()));
-    if (refusal != 0) {
-        m_ctx.prompts.error(this, m_ctx.str(refusal));
+    const EntryStatus created = Create_Project(m_ctx.state, toStd(m_ui->E_New_Proj->text()));
+    if (!created.ok()) {
+        m_ctx.prompts.error(this, m_ctx.str(created.error()));
         m_ui->E_New_Proj->setFocus();
         return;
     }

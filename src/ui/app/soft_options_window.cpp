@@ -125,7 +125,7 @@ void TFSoftOptions::chooseLanguage(int slot) {
     // Load_Language reads the language from the state; the state keeps its language until OK.
     const std::string remembered = m_ctx.state.Language;
     m_ctx.state.Language = chosen;
-    Load_Language(m_ctx.strings, m_ctx.state.languageFolders(), m_ctx.state.Language);
+    m_ctx.state.Language = Load_Language(m_ctx.strings, m_ctx.state.languageFolders(), m_ctx.state.Language);
     m_ctx.state.Language = remembered;
     // The main window gives every window its texts; alone, this window takes its own.
     if (m_ctx.events.languageHasListener())

@@ -115,8 +115,8 @@ bool TFParGen::save() {
     // The unreadable document that was read stays beside the new one; failing that, it is not
     // replaced.
     const KeepOld keep = !m_keepBadOnSave.empty() && m_keepBadOnSave == path ? KeepOld::AsBad : KeepOld::No;
-    if (const auto error = saveParGen(path, fields(), keep)) {
-        m_ctx.prompts.error(this, m_ctx.str(Msg_Save_Failed) + toQ(*error));
+    if (const Status saved = saveParGen(path, fields(), keep); !saved.ok()) {
+        m_ctx.prompts.error(this, m_ctx.str(Msg_Save_Failed) + toQ(saved.error()));
         return false;
     }
     m_keepBadOnSave.clear();

@@ -165,8 +165,8 @@ void TFBootTCP::Btn_Update_Click() {
     in.Project_Path = m_ctx.state.Project_Path;
     in.choice = {m_ui->CB_Firmware->isChecked(), m_ui->CB_Read_Firm->isChecked(), m_ui->CB_Conf->isChecked(),
                  m_ui->CB_Read_Conf->isChecked()};
-    if (const auto error = Compile_XML_Parameter(in, m_ctx.state.Workspace_Path)) {
-        m_ctx.prompts.error(this, m_ctx.str(1160) + toQ(*error));
+    if (const Status written = Compile_XML_Parameter(in, m_ctx.state.Workspace_Path); !written.ok()) {
+        m_ctx.prompts.error(this, m_ctx.str(1160) + toQ(written.error()));
         return;
     }
     m_ui->Btn_Update->setEnabled(false);

@@ -16,9 +16,9 @@ StepOutcome compileAndWrite(const AppState& state) {
     BusyCursor busy;
     image::CompileResult result = image::compileFiles(state.ParGen_File, state.SNMP_Trap_File);
     if (!result.ok()) return {result.error, {}};
-    const std::optional<std::string> error =
-        image::writeProjectImage(state.Project_Path, image::serializeImage(*result.image));
-    return {error, std::move(result.warnings)};
+    const Status written = image::writeProjectImage(state.Project_Path, image::serializeImage(*result.image));
+    if (!written.ok()) return {written.error(), std::move(result.warnings)};
+    return {std::nullopt, std::move(result.warnings)};
 }
 
 } // namespace

@@ -53,8 +53,9 @@ void TFSNMP_Trap_Access::Btn_OKClick() {
     const std::filesystem::path& file = m_ctx.state.SNMP_Trap_File;
     // The unreadable document is kept as SNMP_Trap.xml.bad first; failing that, it is not replaced.
     const KeepOld keep = m_documentUnreadable ? KeepOld::AsBad : KeepOld::No;
-    if (const auto error = saveTrapTables(file, m_readModel->table(), m_writeModel->table(), keep)) {
-        m_ctx.prompts.error(this, toQ(*error));
+    if (const Status saved = saveTrapTables(file, m_readModel->table(), m_writeModel->table(), keep);
+        !saved.ok()) {
+        m_ctx.prompts.error(this, toQ(saved.error()));
         return;
     }
     m_documentUnreadable = false;

@@ -14,6 +14,7 @@
 #include "core/platform/xml.hpp"
 #include "core/snmp/trap_table.hpp"
 #include "temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace {
 
@@ -73,7 +74,7 @@ const Document Documents[] = {
      [](const fs::path& dir, const std::string& text) {
          uc::ParGenFields f;
          f.E_SNMP_Location = text;
-         return uc::saveParGen(dir / "ParGen.xml", f);
+         return uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", f));
      },
      [](const fs::path& dir) {
          const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
@@ -85,7 +86,7 @@ const Document Documents[] = {
          uc::TrapTable read = uc::blankTrapTable(uc::TrapKind::Read);
          read.rows[0][uc::cellOf(uc::ReadColumn::Community_Name)] = "Harbor";
          read.rows[0][uc::cellOf(uc::ReadColumn::Mnemonic)] = text;
-         return uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(uc::TrapKind::Write));
+         return uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(uc::TrapKind::Write)));
      },
      [](const fs::path& dir) {
          const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
@@ -97,7 +98,7 @@ const Document Documents[] = {
          uc::AppState state;
          state.Workspace_Path = dir;
          state.Last_IP_Address = text;
-         return uc::Save_Setting(state);
+         return uc::test::errorOf(uc::Save_Setting(state));
      },
      [](const fs::path& dir) {
          uc::AppState state;
@@ -107,7 +108,7 @@ const Document Documents[] = {
      }},
     {"Ethernet_Update.xml",
      [](const fs::path& dir, const std::string& text) {
-         return uc::Compile_XML_Parameter({text, dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir);
+         return uc::test::errorOf(uc::Compile_XML_Parameter({text, dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir));
      },
      [](const fs::path& dir) {
          pugi::xml_document doc;
@@ -142,23 +143,23 @@ TEST(DocumentTexts, RefusalNamesTheValueAndTheCharacter) {
     uc::ParGenFields f;
     f.E_SNMP_Contact = "a\x02";
     EXPECT_EQ(
-        uc::saveParGen(dir / "ParGen.xml", f),
+        uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", f)),
         "ParGen.xml: the value of SNMP_Contact holds the control character U+0002, which an XML document "
         "cannot hold");
     uc::TrapTable write = uc::blankTrapTable(uc::TrapKind::Write);
     write.rows[0][uc::cellOf(uc::WriteColumn::Community_Name)] = "Harbor";
     write.rows[1][uc::cellOf(uc::WriteColumn::Community_Name)] = "Tan\xEF\xBF\xBFgelo";
     EXPECT_EQ(
-        uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write),
+        uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write)),
         "SNMP_Trap.xml: write table, row 2, Community_Name holds U+FFFF, which an XML document cannot hold");
     // Rows past the end of the table are not written, so they cannot be refused.
     write.rows[1][uc::cellOf(uc::WriteColumn::Community_Name)] = "";
     write.rows[2][uc::cellOf(uc::WriteColumn::Mnemonic)] = "\x01";
-    EXPECT_FALSE(uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write));
+    EXPECT_FALSE(uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write)));
     uc::AppState state;
     state.Workspace_Path = dir.path();
     state.Language = "Deutsch\xFF";
-    EXPECT_EQ(uc::Save_Setting(state),
+    EXPECT_EQ(uc::test::errorOf(uc::Save_Setting(state)),
               "Travio.xml: the language is not valid UTF-8, which an XML document cannot hold");
     EXPECT_FALSE(fs::exists(dir / "Travio.xml"));
 }

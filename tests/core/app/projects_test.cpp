@@ -14,6 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using uc::test::TempDir;
 
+// 0 for a project created, else the entry of the refusal.
+int entryOf(const uc::EntryStatus& created) { return created.ok() ? 0 : created.error(); }
+
 // Every path under `root`, relative to it.
 std::set<std::string> tree(const fs::path& root) {
     std::set<std::string> paths;
@@ -39,7 +42,7 @@ TEST(NewProject, CreatesTheFolderAndItsBinFolderAndMakesItActive) {
     uc::initWorkspace(state, tmp.path());
     state.Project_Name = "Old";
 
-    ASSERT_EQ(uc::Create_Project(state, " Line 2 "), 0);
+    ASSERT_EQ(entryOf(uc::Create_Project(state, " Line 2 ")), 0);
 
     EXPECT_TRUE(fs::is_directory(tmp / "PROJECTS" / " Line 2 " / "bin"));
     EXPECT_TRUE(fs::is_empty(tmp / "PROJECTS" / " Line 2 " / "bin"));
@@ -83,7 +86,7 @@ TEST(NewProject, RefusedNamesCreateNothingAnywhere) {
         {std::string(300, 'n'), 43},      // longer than a folder name may be
     };
     Workspace ws;
-    ASSERT_EQ(uc::Create_Project(ws.state, "a"), 0);
+    ASSERT_EQ(entryOf(uc::Create_Project(ws.state, "a")), 0);
     uc::test::writeFile(ws.projects() / "file.txt", "x");
     ws.state.Project_Name = "Kept";
     ws.state.Project_Path = ws.projects() / "a";
@@ -92,7 +95,7 @@ TEST(NewProject, RefusedNamesCreateNothingAnywhere) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE("name: \"" + c.name + "\"");
-        EXPECT_EQ(uc::Create_Project(ws.state, c.name), c.entry);
+        EXPECT_EQ(entryOf(uc::Create_Project(ws.state, c.name)), c.entry);
         EXPECT_EQ(tree(ws.tmp.path()), before);
         EXPECT_EQ(ws.state.Project_Name, "Kept");
         EXPECT_EQ(ws.state.Project_Path, ws.projects() / "a");
@@ -103,30 +106,30 @@ TEST(NewProject, RefusedNamesCreateNothingAnywhere) {
 TEST(NewProject, EmptyNameIsJudgedBeforeEverythingElse) {
     // Even without a PROJECTS folder the empty name gets its own message.
     TempDir tmp;
-    EXPECT_EQ(uc::createProjectFolder(tmp / "missing", ""), 45);
-    EXPECT_EQ(uc::createProjectFolder(tmp / "missing", "p"), 43);
+    EXPECT_EQ(entryOf(uc::createProjectFolder(tmp / "missing", "")), 45);
+    EXPECT_EQ(entryOf(uc::createProjectFolder(tmp / "missing", "p")), 43);
     EXPECT_TRUE(tree(tmp.path()).empty());
 }
 
 TEST(NewProject, ExistingFolderWinsOverTheFileSystemsRefusal) {
     Workspace ws;
     fs::create_directory(ws.projects() / "p");
-    EXPECT_EQ(uc::createProjectFolder(ws.projects(), "p"), 44);
+    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "p")), 44);
     // A link is judged as itself: one to a folder elsewhere is refused and nothing is made there.
     fs::create_directory(ws.tmp / "elsewhere");
     fs::create_directory_symlink(ws.tmp / "elsewhere", ws.projects() / "link");
     fs::create_directory_symlink(ws.tmp / "nowhere", ws.projects() / "dangling");
-    EXPECT_EQ(uc::createProjectFolder(ws.projects(), "link"), 43);
-    EXPECT_EQ(uc::createProjectFolder(ws.projects(), "dangling"), 43);
+    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "link")), 43);
+    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "dangling")), 43);
     EXPECT_FALSE(fs::exists(ws.tmp / "elsewhere" / "bin"));
     EXPECT_FALSE(fs::exists(ws.tmp / "nowhere"));
 }
 
 TEST(NewProject, LetterCaseMakesAnotherProjectOnThisFileSystem) {
     Workspace ws;
-    ASSERT_EQ(uc::createProjectFolder(ws.projects(), "Alpha"), 0);
-    EXPECT_EQ(uc::createProjectFolder(ws.projects(), "Alpha"), 44);
-    EXPECT_EQ(uc::createProjectFolder(ws.projects(), "alpha"), 0);
+    ASSERT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "Alpha")), 0);
+    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "Alpha")), 44);
+    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "alpha")), 0);
     EXPECT_TRUE(fs::is_directory(ws.projects() / "alpha" / "bin"));
 }
 

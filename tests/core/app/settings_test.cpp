@@ -3,6 +3,7 @@
 #include "core/app/settings.hpp"
 #include "core/app/startup.hpp"
 #include "temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(Settings, WrittenFileReadsBackWithoutDefaults) {
     state.Language = "Deutsch";
     state.Enable_Update = true;
     state.Enable_Double_Click_Auto_Size = true;
-    ASSERT_FALSE(uc::Save_Setting(state));
+    ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state)));
     uc::AppState back;
     back.Workspace_Path = dir.path();
     uc::readSettings(back);
@@ -103,7 +104,7 @@ TEST(Settings, FirstRunWritesEveryGroupInOrder) {
     uc::startUp(state, strings, dir.path());
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(fs::is_directory(dir / folder)) << folder;
     EXPECT_FALSE(state.projectActive());
-    ASSERT_FALSE(uc::Save_Setting(state));
+    ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state)));
     const std::string text = uc::test::readFile(dir / "Travio.xml");
     const char* inOrder[] = {"<Conf_Settings>", "<lastproj>", "<projectname></projectname>", "<lastipadd>",
                              "<ipaddress>192.168.2.205</ipaddress>", "<lastlang>", "<language>English</language>",
@@ -131,9 +132,9 @@ TEST(Settings, MalformedFileGivesDefaultsAndIsKeptAsBad) {
     EXPECT_NE(report.settingsError->find("line 1"), std::string::npos);
     EXPECT_EQ(state.Language, "English");
     // The save keeps the unreadable file first; a later save leaves that copy alone.
-    ASSERT_FALSE(uc::Save_Setting(state));
+    ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state)));
     EXPECT_EQ(uc::test::readFile(dir / "Travio.xml.bad"), broken);
-    ASSERT_FALSE(uc::Save_Setting(state));
+    ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state)));
     EXPECT_EQ(uc::test::readFile(dir / "Travio.xml.bad"), broken);
     EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), uc::settingsDocument(state));
 }
@@ -162,7 +163,7 @@ TEST(Settings, UnreadableFileIsNotReplacedWhenItsCopyCannotBeKept) {
         uc::AppState state;
         uc::StringTable strings;
         ASSERT_TRUE(uc::startUp(state, strings, dir.path()).settingsError) << c.name;
-        const auto error = uc::Save_Setting(state);
+        const auto error = uc::test::errorOf(uc::Save_Setting(state));
         ASSERT_TRUE(error) << c.name;
         EXPECT_NE(error->find("Travio.xml.bad"), std::string::npos) << *error;
         EXPECT_NE(error->find("not replaced"), std::string::npos) << *error;
@@ -174,7 +175,7 @@ TEST(Settings, UnreadableFileIsNotReplacedWhenItsCopyCannotBeKept) {
         }
 
         fs::remove_all(dir / "Travio.xml.bad");
-        ASSERT_FALSE(uc::Save_Setting(state)) << c.name;
+        ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state))) << c.name;
         EXPECT_EQ(uc::test::readFile(dir / "Travio.xml.bad"), broken) << c.name;
         EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), uc::settingsDocument(state)) << c.name;
     }
@@ -186,7 +187,7 @@ TEST(Settings, ReadOnlySettingsFileIsNotReplaced) {
     state.Workspace_Path = dir.path();
     uc::test::writeFile(dir / "Travio.xml", "<Conf_Settings/>");
     fs::permissions(dir / "Travio.xml", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const auto error = uc::Save_Setting(state);
+    const auto error = uc::test::errorOf(uc::Save_Setting(state));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("read-only"), std::string::npos);
     EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), "<Conf_Settings/>");

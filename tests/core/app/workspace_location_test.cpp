@@ -7,6 +7,7 @@
 #include "core/app/workspace_location.hpp"
 #include "core/i18n/language_pages.hpp"
 #include "temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace {
 
@@ -114,26 +115,26 @@ TEST(PrepareWorkspace, CreatesTheMissingFoldersForTheUserAlone) {
     fs::create_directory(dir / "home");
     fs::permissions(dir / "home", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     const fs::path ws = dir / "home" / ".local" / "share" / "uc51820";
-    EXPECT_EQ(uc::prepareWorkspace(ws), std::nullopt);
+    EXPECT_EQ(uc::test::errorOf(uc::prepareWorkspace(ws)), std::nullopt);
     EXPECT_TRUE(fs::is_directory(ws));
     for (const fs::path& p : {dir / "home" / ".local", dir / "home" / ".local" / "share", ws})
         EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_all) << p;
     // A folder that was there keeps its permissions.
     EXPECT_EQ(fs::status(dir / "home").permissions() & fs::perms::all,
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    EXPECT_EQ(uc::prepareWorkspace(ws), std::nullopt); // a second start finds it
+    EXPECT_EQ(uc::test::errorOf(uc::prepareWorkspace(ws)), std::nullopt); // a second start finds it
 }
 
 TEST(PrepareWorkspace, RefusesWhatCannotBeAFolder) {
     TempDir dir;
     writeFile(dir / "share", "a file where a folder goes");
-    const auto blocked = uc::prepareWorkspace(dir / "share" / "uc51820");
+    const auto blocked = uc::test::errorOf(uc::prepareWorkspace(dir / "share" / "uc51820"));
     ASSERT_TRUE(blocked.has_value());
     EXPECT_NE(blocked->find("cannot be created"), std::string::npos) << *blocked;
     writeFile(dir / "uc51820", "");
-    EXPECT_TRUE(uc::prepareWorkspace(dir / "uc51820").has_value());
-    EXPECT_TRUE(uc::prepareWorkspace("").has_value());
-    EXPECT_TRUE(uc::prepareWorkspace("relative/uc51820").has_value());
+    EXPECT_TRUE(uc::test::errorOf(uc::prepareWorkspace(dir / "uc51820")).has_value());
+    EXPECT_TRUE(uc::test::errorOf(uc::prepareWorkspace("")).has_value());
+    EXPECT_TRUE(uc::test::errorOf(uc::prepareWorkspace("relative/uc51820")).has_value());
 }
 
 // An installation under dir/prefix with the shipped languages, and a user's home.
@@ -206,7 +207,7 @@ TEST(InstalledStartUp, TheUsersLanguageFileTakesPrecedence) {
               inst.ws / "LANGUAGE" / "DefaultFlag.bmp");
 
     std::string language = "Deutsch";
-    uc::Load_Language(strings, folders, language);
+    language = uc::Load_Language(strings, folders, language);
     EXPECT_EQ(strings[13], "Optionen (shipped)");
 }
 

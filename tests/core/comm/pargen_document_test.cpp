@@ -8,6 +8,7 @@
 #include "core/comm/pargen_writer.hpp"
 #include "core/comm/snmpv3_choices.hpp"
 #include "support/temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(ParGenDocument, RoundTripKeepsEveryFieldAsTyped) {
     f.CB_SNMP_Auth_Mode = 1;
     f.E_SNMP_Priv_Pass = "12345678901234567890";
     f.CB_SNMP_Priv_Mode = 1;
-    ASSERT_FALSE(uc::saveParGen(dir / "ParGen.xml", f));
+    ASSERT_FALSE(uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", f)));
     EXPECT_EQ(fieldsOf(dir / "ParGen.xml"), f);
 }
 
@@ -133,7 +134,7 @@ TEST(ParGenDocument, PortIsAlwaysWrittenAs34964) {
     writeFile(dir / "ParGen.xml", document("<PROFINET_PORT>502</PROFINET_PORT>"));
     const uc::ParGenFields f = fieldsOf(dir / "ParGen.xml");
     EXPECT_EQ(f.E_PORT, "34964");
-    ASSERT_FALSE(uc::saveParGen(dir / "ParGen.xml", f));
+    ASSERT_FALSE(uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", f)));
     EXPECT_NE(readFile(dir / "ParGen.xml").find("<PROFINET_PORT>34964</PROFINET_PORT>"), std::string::npos);
 }
 
@@ -144,7 +145,7 @@ TEST(ParGenDocument, KeysOutsideTheTableAreGoneAfterSaving) {
                        "<SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX><OTHER_KEY>7</OTHER_KEY>"));
     const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
     EXPECT_EQ(load.doc.get(uc::ParGen_Privacy_Hex_Key), "1"); // the image compiler reads it
-    ASSERT_FALSE(uc::saveParGen(dir / "ParGen.xml", uc::parGenFieldsFrom(load.doc)));
+    ASSERT_FALSE(uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", uc::parGenFieldsFrom(load.doc))));
     const std::string saved = readFile(dir / "ParGen.xml");
     EXPECT_EQ(saved.find("PRIVACY_HEX"), std::string::npos);
     EXPECT_EQ(saved.find("OTHER_KEY"), std::string::npos);
@@ -273,7 +274,7 @@ TEST(ParGenDocument, ReadOnlyFileIsRefusedAndUntouched) {
     const std::string before = document("<PROFINET_IP1>10</PROFINET_IP1>");
     writeFile(file, before);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const auto error = uc::saveParGen(file, uc::parGenFallbackFields());
+    const auto error = uc::test::errorOf(uc::saveParGen(file, uc::parGenFallbackFields()));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("read-only"), std::string::npos) << *error;
     EXPECT_EQ(readFile(file), before);
@@ -282,7 +283,7 @@ TEST(ParGenDocument, ReadOnlyFileIsRefusedAndUntouched) {
 TEST(ParGenDocument, MissingProjectFolderIsAnError) {
     TempDir dir;
     writeFile(dir / "notafolder", "x"); // a file where the project folder should be
-    const auto error = uc::saveParGen(dir / "notafolder" / "ParGen.xml", uc::parGenFallbackFields());
+    const auto error = uc::test::errorOf(uc::saveParGen(dir / "notafolder" / "ParGen.xml", uc::parGenFallbackFields()));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("ParGen.xml"), std::string::npos) << *error;
 }

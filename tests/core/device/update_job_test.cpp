@@ -6,6 +6,7 @@
 #include "core/device/update_job.hpp"
 #include "core/platform/xml.hpp"
 #include "support/temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +78,7 @@ TEST(UpdateJob, AddressIsWrittenAsTypedAndPathsAreAbsolute) {
 TEST(UpdateJob, WriteFailureIsReportedAndLeavesNoFile) {
     uc::test::TempDir tmp;
     uc::test::writeFile(tmp / "file", "x"); // a file where the workspace folder should be
-    const auto error = uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, tmp / "file");
+    const auto error = uc::test::errorOf(uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, tmp / "file"));
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());
 }
@@ -86,7 +87,7 @@ TEST(UpdateJob, ReadOnlyJobFileIsNotReplaced) {
     uc::test::TempDir ws;
     uc::test::writeFile(ws / "Ethernet_Update.xml", "old");
     fs::permissions(ws / "Ethernet_Update.xml", fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_TRUE(uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, ws.path()).has_value());
+    EXPECT_TRUE(uc::test::errorOf(uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, ws.path())).has_value());
     EXPECT_EQ(uc::test::readFile(ws / "Ethernet_Update.xml"), "old");
 }
 

@@ -6,6 +6,7 @@
 #include "core/generators/gsdml_file_name.hpp"
 #include "core/generators/gsdml_writer.hpp"
 #include "support/temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace fs = std::filesystem;
 using namespace uc;
@@ -93,7 +94,7 @@ TEST(GsdmlWriter, WritesTheExpectedFiles) {
             continue;
         ++cases;
         test::TempDir out;
-        ASSERT_FALSE(writeGsdmlFile(entry.path() / "ParGen.xml", out / "out.xml")) << name;
+        ASSERT_FALSE(uc::test::errorOf(writeGsdmlFile(entry.path() / "ParGen.xml", out / "out.xml"))) << name;
         EXPECT_EQ(test::readFile(out / "out.xml"), test::readFile(entry.path() / "expected.xml")) << name;
     }
     EXPECT_GE(cases, 3);
@@ -121,7 +122,7 @@ TEST(GsdmlWriter, MalformedParGenWritesNothing) {
     test::TempDir dir;
     test::writeFile(dir / "ParGen.xml", "<Par_Gen><PROFINET_NB_IN>32</Par_Gen>");
     test::writeFile(dir / "old.xml", "previous");
-    const auto error = writeGsdmlFile(dir / "ParGen.xml", dir / "old.xml");
+    const auto error = uc::test::errorOf(writeGsdmlFile(dir / "ParGen.xml", dir / "old.xml"));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("ParGen.xml"), std::string::npos) << *error;
     EXPECT_EQ(test::readFile(dir / "old.xml"), "previous");

@@ -169,10 +169,10 @@ TEST(LoadLanguage, RestoresBuiltInTextsBeforeEachFile) {
     uc::test::writeFile(dir / "Deutsch.lng", "STR 13 = Optionen");
     StringTable t;
     std::string language = "Italiano";
-    uc::Load_Language(t, dir.path(), language);
+    language = uc::Load_Language(t, dir.path(), language);
     EXPECT_EQ(t[12], "Informazioni");
     language = "Deutsch";
-    uc::Load_Language(t, dir.path(), language);
+    language = uc::Load_Language(t, dir.path(), language);
     EXPECT_EQ(language, "Deutsch");
     EXPECT_EQ(t[13], "Optionen");
     EXPECT_EQ(t[12], "Information"); // nothing of the previous language is left
@@ -199,7 +199,7 @@ TEST(LoadLanguage, MissingFileFallsBackToEnglish) {
         StringTable t;
         t.set(13, "stale");
         std::string language = c.language;
-        uc::Load_Language(t, dir / "LANGUAGE", language);
+        language = uc::Load_Language(t, dir / "LANGUAGE", language);
         EXPECT_EQ(language, "English") << c.name;
         EXPECT_EQ(t[13], c.entry13) << c.name;
     }
@@ -216,13 +216,13 @@ TEST(LoadLanguage, FileOverOneMebibyteIsNotReadAndLanguageStays) {
 
     StringTable t;
     std::string language = "Big";
-    uc::Load_Language(t, dir.path(), language);
+    language = uc::Load_Language(t, dir.path(), language);
     EXPECT_EQ(language, "Big");
     EXPECT_EQ(t[13], "Options");
     EXPECT_FALSE(t.Read_Lang_File(dir / "Big.lng"));
 
     language = "Exact";
-    uc::Load_Language(t, dir.path(), language);
+    language = uc::Load_Language(t, dir.path(), language);
     EXPECT_EQ(t[13], "Opzioni");
 }
 

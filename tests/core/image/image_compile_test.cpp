@@ -2,6 +2,7 @@
 
 #include "core/image/image_compiler.hpp"
 #include "image_test_support.hpp"
+#include "support/status_text.hpp"
 
 namespace uc::test::image {
 namespace {
@@ -246,15 +247,15 @@ TEST(ImageCompile, MissingProjectFolderIsAnError) {
 TEST(ImageWrite, CreatesBinOneLevelButNeverTheProjectFolder) {
     TempDir dir;
     const std::string bytes(uc::image::Image_Size, 'x');
-    ASSERT_FALSE(uc::image::writeProjectImage(dir.path(), bytes));
+    ASSERT_FALSE(uc::test::errorOf(uc::image::writeProjectImage(dir.path(), bytes)));
     EXPECT_EQ(readFile(dir / "bin" / "bank.bin"), bytes);
 
-    EXPECT_TRUE(uc::image::writeProjectImage(dir / "gone", bytes));
+    EXPECT_TRUE(uc::test::errorOf(uc::image::writeProjectImage(dir / "gone", bytes)));
     EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
 
     TempDir blocked;
     writeFile(blocked / "bin", "a file where the folder should be");
-    EXPECT_TRUE(uc::image::writeProjectImage(blocked.path(), bytes));
+    EXPECT_TRUE(uc::test::errorOf(uc::image::writeProjectImage(blocked.path(), bytes)));
     EXPECT_EQ(readFile(blocked / "bin"), "a file where the folder should be");
 }
 

@@ -20,6 +20,7 @@
 #include "core/snmp/snmp_trap_document.hpp"
 #include "not_a_file.hpp"
 #include "temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(NotAFile, UpdateJobAndTheImagesItNames) {
         in.make(dir / "MASTER" / "Sim51820.sim");
         uc::test::writeFile(dir / "PROJECTS" / "P" / "bin" / "bank.bin", std::string(26624, 'C'));
         ASSERT_FALSE(
-            uc::Compile_XML_Parameter({"127.0.0.1", dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir.path()));
+            uc::test::errorOf(uc::Compile_XML_Parameter({"127.0.0.1", dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir.path())));
         const auto plan = uc::boot::readUpdatePlan(dir / "Ethernet_Update.xml");
         ASSERT_TRUE(std::holds_alternative<std::string>(plan)) << in.what;
         EXPECT_TRUE(contains(std::get<std::string>(plan), "Sim51820.sim " + std::string(in.reason)))

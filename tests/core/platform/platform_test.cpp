@@ -4,6 +4,7 @@
 #include "core/platform/text.hpp"
 #include "core/platform/xml.hpp"
 #include "temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace {
 
@@ -12,8 +13,8 @@ namespace fs = std::filesystem;
 
 TEST(AtomicWrite, ReplacesAndLeavesNoTemporaryFile) {
     TempDir dir;
-    ASSERT_FALSE(uc::writeFileAtomic(dir / "a.xml", "first"));
-    ASSERT_FALSE(uc::writeFileAtomic(dir / "a.xml", "second"));
+    ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / "a.xml", "first")));
+    ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / "a.xml", "second")));
     EXPECT_EQ(uc::test::readFile(dir / "a.xml"), "second");
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
@@ -24,14 +25,14 @@ TEST(AtomicWrite, FailuresLeaveThePreviousFileIntact) {
     TempDir dir;
     // A file where the folder should be: the write must fail, even for root.
     uc::test::writeFile(dir / "bin", "in the way");
-    EXPECT_TRUE(uc::writeFileAtomic(dir / "bin" / "bank.bin", "x"));
+    EXPECT_TRUE(uc::test::errorOf(uc::writeFileAtomic(dir / "bin" / "bank.bin", "x")));
     // A folder where the file should be.
     fs::create_directory(dir / "ParGen.xml");
-    EXPECT_TRUE(uc::writeFileAtomic(dir / "ParGen.xml", "x"));
+    EXPECT_TRUE(uc::test::errorOf(uc::writeFileAtomic(dir / "ParGen.xml", "x")));
     // A read-only file is never replaced.
     uc::test::writeFile(dir / "ro.xml", "keep");
     fs::permissions(dir / "ro.xml", fs::perms::owner_read);
-    const auto error = uc::writeFileAtomic(dir / "ro.xml", "new");
+    const auto error = uc::test::errorOf(uc::writeFileAtomic(dir / "ro.xml", "new"));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("read-only"), std::string::npos);
     EXPECT_EQ(uc::test::readFile(dir / "ro.xml"), "keep");
@@ -41,7 +42,7 @@ TEST(AtomicWrite, KeepsThePermissionBitsOfTheReplacedFile) {
     TempDir dir;
     uc::test::writeFile(dir / "a", "x");
     fs::permissions(dir / "a", fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_FALSE(uc::writeFileAtomic(dir / "a", "y"));
+    ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / "a", "y")));
     EXPECT_EQ(fs::status(dir / "a").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 

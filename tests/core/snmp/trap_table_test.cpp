@@ -4,6 +4,7 @@
 
 #include "core/snmp/trap_table.hpp"
 #include "temp_dir.hpp"
+#include "support/status_text.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(TrapTableDocument, RoundTripKeepsEveryCellUntrimmedAndHiddenCells) {
     read.rows[1][cellOf(rd::Mnemonic)] = "a <&> \"b\"\ttab";
     write.rows[0] = {"n", "Harbor", "String", "4", "0", "16", "out", "Int * 1000", "written"};
 
-    ASSERT_FALSE(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, write));
+    ASSERT_FALSE(uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, write)));
     const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
     ASSERT_FALSE(load.error);
     EXPECT_EQ(load.read.rows[0], read.rows[0]);
@@ -171,14 +172,14 @@ TEST(TrapTableDocument, ControlCharactersThatXmlCannotCarryAreRefusedOnSave) {
     TrapTable read = uc::blankTrapTable(TrapKind::Read);
     read.rows[0] = readRow("Harbor", "a");
     read.rows[0][cellOf(rd::Mnemonic)] = std::string("x\x01y\x1Fz\r\n", 8);
-    const auto error = uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write));
+    const auto error = uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write)));
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, "SNMP_Trap.xml: read table, row 1, Mnemonic holds the control character U+0001, which an XML "
                       "document cannot hold");
     EXPECT_EQ(uc::test::readFile(dir / "SNMP_Trap.xml"), "before");
 
     read.rows[0][cellOf(rd::Mnemonic)] = "xyz\r\n\t";
-    ASSERT_FALSE(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write)));
+    ASSERT_FALSE(uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write))));
     const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
     ASSERT_FALSE(load.error);
     EXPECT_EQ(load.read.rows[0][cellOf(rd::Mnemonic)], "xyz\r\n\t");
