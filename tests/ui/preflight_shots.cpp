@@ -55,11 +55,13 @@ int main(int argc, char** argv) {
     auto* auth = parGen.findChild<QLineEdit*>(QStringLiteral("E_SNMP_Auth_Pass"));
     auth->selectAll();
     QTest::keyClicks(auth, QStringLiteral("five5"));
+    QApplication::processEvents();
     parGen.grab().save(out + QStringLiteral("/marked_fields.png"));
     parGen.hide();
 
     ui::TFFindings findings(t.ctx, nullptr, nullptr);
     findings.show();
+    QApplication::processEvents();
     findings.grab().save(out + QStringLiteral("/findings.png"));
 
     ui::TFSNMP_Trap_Access access(t.ctx);

@@ -1,5 +1,7 @@
 #include "core/preflight/editor_input.hpp"
 
+#include "core/platform/text.hpp"
+
 namespace uc::preflight {
 
 namespace {
@@ -10,6 +12,14 @@ std::vector<TrapRowAttrs> rowsOf(const TrapTable& table) {
     rows.reserve(table.rows.size());
     for (const TrapRow& cells : table.rows) {
         TrapRowAttrs row;
+        // A row without a community name is not written (the OK check refuses one followed by
+        // filled rows): it stays in the list, disabled, so that the rows keep their numbers.
+        if (cells.size() <= trap_read::Community_Name ||
+            trimControl(cells[trap_read::Community_Name]).empty()) {
+            row.attrs.emplace_back("Enable", "N");
+            rows.push_back(std::move(row));
+            continue;
+        }
         row.attrs.reserve(names.size());
         for (size_t c = 0; c < names.size() && c < cells.size(); ++c)
             row.attrs.emplace_back(names[c], cells[c]);

@@ -10,7 +10,8 @@
 namespace uc::preflight {
 
 // The tables as SNMP_Trap.xml rows: row n of a grid is row n of its section, so findings and map
-// rows name the grid's row numbers.
+// rows name the grid's row numbers. A row without a community name, which OK does not write,
+// counts as disabled.
 TrapLoad trapLoadOf(const TrapTable& read, const TrapTable& write);
 
 // Set Communication's fields as the ParGen.xml that OK would write.

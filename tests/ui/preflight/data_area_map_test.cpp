@@ -27,6 +27,7 @@ TrapTable writeTable() {
     for (int row = 3; row <= 256; ++row)
         t.cell(row, trap_write::Enable) = "N";
     const auto set = [&](int row, const char* pos, const char* bit, const char* bits) {
+        t.cell(row, trap_write::Community_Name) = "Harbor";
         t.cell(row, trap_write::Type) = "Int";
         t.cell(row, trap_write::Position) = pos;
         t.cell(row, trap_write::Bit) = bit;
@@ -41,6 +42,7 @@ TrapTable readTable() {
     TrapTable t = blankTrapTable(TrapKind::Read);
     for (int row = 2; row <= 256; ++row)
         t.cell(row, trap_read::Enable) = "N";
+    t.cell(1, trap_read::Community_Name) = "Harbor";
     t.cell(1, trap_read::Type) = "Int";
     t.cell(1, trap_read::Position) = "0";
     t.cell(1, trap_read::Bit) = "0";
@@ -116,7 +118,7 @@ void DataAreaMapTest::mapFollowsTheEditorsRows() {
     // Row 1 disabled: its bits are free.
     write.setData(write.index(0, 1), Qt::Unchecked, Qt::CheckStateRole);
     QCOMPARE(grid->rowAt(grid->bitRect(true, 16).center()), 0);
-    // A row inserted at row 1 moves row 2 to row 3.
+    // A row inserted at row 1 moves row 2 to row 3; the new row, without a community name, has no bits.
     write.insertRowAt(1);
     QCOMPARE(grid->rowAt(grid->bitRect(true, 84).center()), 3);
 }
