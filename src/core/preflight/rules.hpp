@@ -97,6 +97,26 @@ inline constexpr int Entry_Row_Integer_Wide = 1234;
 inline constexpr int Entry_Row_Trap_Destination = 1235;
 inline constexpr int Entry_Row_Trap_Route = 1236;
 inline constexpr int Entry_Row_Smi_Keyword = 1237;
+// The GUI: Update Device's question, the findings list and the data-area map.
+inline constexpr int Entry_Update_Errors_Found = 1238;
+inline constexpr int Entry_Update_Write_Anyway = 1239;
+inline constexpr int Entry_Check_Project = 1240;
+inline constexpr int Entry_Column_Severity = 1241;
+inline constexpr int Entry_Column_Rule = 1242;
+inline constexpr int Entry_Column_Where = 1243;
+inline constexpr int Entry_Column_Text = 1244;
+inline constexpr int Entry_Severity_Error = 1245;
+inline constexpr int Entry_Severity_Warning = 1246;
+inline constexpr int Entry_No_Findings = 1247;
+inline constexpr int Entry_Errors_Count = 1248;
+inline constexpr int Entry_Warnings_Count = 1249;
+inline constexpr int Entry_Double_Click_Hint = 1250;
+inline constexpr int Entry_Check_Again = 1251;
+inline constexpr int Entry_Close = 1252;
+inline constexpr int Entry_Map_Title = 1253;
+inline constexpr int Entry_Map_Legend = 1254;
+inline constexpr int Entry_Map_Read_Title = 1255;
+inline constexpr int Entry_Map_Write_Title = 1256;
 
 struct Rule {
     RuleId id;

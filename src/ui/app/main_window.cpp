@@ -18,6 +18,7 @@
 #include "ui/generators/mib_step.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/image/update_device_step.hpp"
+#include "ui/preflight/findings_window.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 #include "ui_main_window.h"
 
@@ -54,6 +55,8 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
         {m_ui->Btn_SNMP_MIB, icons::Kind::SnmpMib},
         {m_ui->Btn_CreateBin, icons::Kind::Update},
     };
+    connect(m_ui->Btn_Check, &QAbstractButton::clicked, this,
+            [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Check); });
     for (const auto& [button, kind] : pictures) {
         // The pictures are drawn at the size each button shows them.
         button->setIcon(icons::icon(kind, button->iconSize().width()));
@@ -95,6 +98,7 @@ void TFTravioFirmWare::createWindows() {
     FProfinetFileName = new TFProfinetFileName(m_ctx, this);
     FSoftOptions = new TFSoftOptions(m_ctx, this);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(m_ctx, this);
+    FFindings = new TFFindings(m_ctx, FParGen, FSNMP_Trap_Access, this);
 
     connect(&m_ctx.events, &AppEvents::languageChanged, this, &TFTravioFirmWare::Change_Language);
 }
@@ -118,6 +122,7 @@ void TFTravioFirmWare::Set_Lang() {
     m_ui->Btn_PROFINET_XML->setText(m_ctx.str(21));
     m_ui->Btn_SNMP_Trap->setText(m_ctx.str(961));
     m_ui->Btn_SNMP_MIB->setText(m_ctx.str(962));
+    m_ui->Btn_Check->setText(m_ctx.str(preflight::Entry_Check_Project));
     showConfigurationLabels();
 }
 
@@ -195,6 +200,8 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
         PROFINET_XML();
     } else if (sender == m_ui->Btn_CreateBin) {
         Update_Device();
+    } else if (sender == m_ui->Btn_Check) {
+        FFindings->exec();
     }
 }
 

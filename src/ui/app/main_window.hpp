@@ -24,6 +24,7 @@ class TFBootTCP;
 class TFProfinetFileName;
 class TFSoftOptions;
 class TFSNMP_Trap_Access;
+class TFFindings;
 
 // The main window: the six steps, the update check and the settings file at close.
 class TFTravioFirmWare : public QWidget {
@@ -67,6 +68,7 @@ private:
     TFProfinetFileName* FProfinetFileName = nullptr;
     TFSoftOptions* FSoftOptions = nullptr;
     TFSNMP_Trap_Access* FSNMP_Trap_Access = nullptr;
+    TFFindings* FFindings = nullptr;
 
     bool m_timerPausedWhileActive = false;
 };

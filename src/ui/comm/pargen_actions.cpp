@@ -11,6 +11,8 @@
 #include "core/comm/pargen_document.hpp"
 #include "core/comm/pargen_writer.hpp"
 #include "core/platform/atomic_file.hpp"
+#include "core/preflight/editor_input.hpp"
+#include "core/preflight/lint.hpp"
 #include "ui/comm/pargen_window.hpp"
 
 namespace uc::ui {
@@ -144,11 +146,104 @@ void TFParGen::On_Change() {
     const QObject* s = sender();
     if (s == CB_SNMP_Version || s == CB_SNMP_Secure_Lev)
         Move_GroupBoxs();
+    markFindings();
 }
 
 void TFParGen::On_Click() {
-    if (!m_filling)
-        Is_Change = true;
+    if (m_filling)
+        return;
+    Is_Change = true;
+    markFindings();
+}
+
+namespace {
+
+// The widgets showing a ParGen.xml key (an address: the beginning of its four keys).
+struct KeyWidgets {
+    const char* key;
+    const char* widget; // its objectName; for an address the octets' common beginning
+    bool octets;
+};
+constexpr KeyWidgets Key_Widgets[] = {
+    {"PROFINET_IP", "E_IP", true},
+    {"PROFINET_SM", "E_SM", true},
+    {"PROFINET_GAT", "E_GAT", true},
+    {"PROFINET_PORT", "E_PORT", false},
+    {"PROFINET_NAME_STA", "E_Profinet_Name_Station", false},
+    {"PROFINET_NB_IN", "E_NB_IN_PROFINET", false},
+    {"PROFINET_NB_OUT", "E_NB_OUT_PROFINET", false},
+    {"SNMP_IP", "E_SNMP_IP", true},
+    {"SNMP_SM", "E_SNMP_SM", true},
+    {"SNMP_GAT", "E_SNMP_GAT", true},
+    {"SNMP_Name_of_Station", "E_SNMP_Name_Of_Station", false},
+    {"SNMP_Contact", "E_SNMP_Contact", false},
+    {"SNMP_Location", "E_SNMP_Location", false},
+    {"SNMP_VERSION", "CB_SNMP_Version", false},
+    {"SNMP_VER3_USER", "E_SNMP_User", false},
+    {"SNMP_VER3_SECURITY_LEVEL", "CB_SNMP_Secure_Lev", false},
+    {"SNMP_VER3_AUTHORITY", "E_SNMP_Auth_Pass", false},
+    {"SNMP_VER3_AUTHORITY_MODE", "CB_SNMP_Auth_Mode", false},
+    {"SNMP_VER3_PRIVACY", "E_SNMP_Priv_Pass", false},
+    {"SNMP_VER3_PRIVACY_MODE", "CB_SNMP_Priv_Mode", false},
+};
+
+} // namespace
+
+void TFParGen::markFindings() {
+    // The fields as they stand, checked as the saved document would be (the access rows from the
+    // project's SNMP_Trap.xml); OK still decides by its own checks alone.
+    const TrapLoad trap = loadSnmpTrap(m_ctx.state.SNMP_Trap_File);
+    struct Mark {
+        bool error = false;
+        QString text;
+    };
+    QHash<QWidget*, Mark> marks;
+    for (const preflight::Finding& f : preflight::lintDocuments(preflight::parGenLoadOf(fields()), trap)) {
+        if (f.document != preflight::Document::ParGen || f.field.empty())
+            continue;
+        for (const KeyWidgets& k : Key_Widgets) {
+            if (f.field != k.key)
+                continue;
+            QList<QWidget*> targets;
+            if (k.octets) {
+                for (int i = 1; i <= 4; ++i)
+                    if (auto* w = findChild<QWidget*>(QString::fromLatin1(k.widget) + QString::number(i)))
+                        targets << w;
+            } else if (auto* w = findChild<QWidget*>(QString::fromLatin1(k.widget))) {
+                targets << w;
+            }
+            for (QWidget* w : targets) {
+                Mark& m = marks[w];
+                m.error = m.error || f.severity() == preflight::Severity::Error;
+                if (!m.text.isEmpty())
+                    m.text += QStringLiteral("\n");
+                m.text += toQ(preflight::findingText(f, m_ctx.strings));
+            }
+        }
+    }
+    // Widgets marked before and not now get their own look and tip back.
+    for (auto it = m_unmarked.begin(); it != m_unmarked.end();) {
+        if (marks.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.key()->setStyleSheet(it->first);
+        it.key()->setToolTip(it->second);
+        it = m_unmarked.erase(it);
+    }
+    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it) {
+        QWidget* w = it.key();
+        if (!m_unmarked.contains(w))
+            m_unmarked.insert(w, {w->styleSheet(), w->toolTip()});
+        w->setStyleSheet(it->error ? QStringLiteral("border: 2px solid rgb(210,0,0);")
+                                   : QStringLiteral("border: 2px solid rgb(230,150,0);"));
+        w->setToolTip(it->text);
+    }
+}
+
+QString TFParGen::findingTip(const QString& name) const {
+    QWidget* w = findChild<QWidget*>(name);
+    return w && m_unmarked.contains(w) ? w->toolTip() : QString();
 }
 
 bool TFParGen::KeyPress(QLineEdit* field, QKeyEvent* event) {

@@ -141,6 +141,7 @@ void TFParGen::setFields(const ParGenFields& f) {
     E_SNMP_Priv_Pass->setText(toQ(f.E_SNMP_Priv_Pass));
     select(CB_SNMP_Priv_Mode, f.CB_SNMP_Priv_Mode);
     m_filling = false;
+    markFindings();
     Is_Change = false;
     Move_GroupBoxs();
 }

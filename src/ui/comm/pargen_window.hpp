@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <array>
 #include <filesystem>
 
@@ -43,6 +44,8 @@ public:
     void setFields(const ParGenFields& fields);
 
     bool isChanged() const { return Is_Change; }
+    // The pre-flight findings on the field named `name` as its tip; empty when it is not marked.
+    QString findingTip(const QString& name) const;
     bool profinetExpanded() const { return GB_PROFINET_Visible; }
     bool snmpExpanded() const { return GB_SNMP_Visible; }
 
@@ -71,6 +74,8 @@ private:
     void On_Click();
     bool KeyPress(QLineEdit* field, QKeyEvent* event);
     bool save();
+    // Marks the fields the pre-flight check finds fault with (a coloured frame, the findings as tip).
+    void markFindings();
 
     AppContext& m_ctx;
 
@@ -78,6 +83,8 @@ private:
     bool GB_PROFINET_Visible = true;
     bool GB_SNMP_Visible = true;
     bool m_filling = false;
+    // The marked widgets with their own style sheet and tip, given back when the mark goes.
+    QHash<QWidget*, std::pair<QString, QString>> m_unmarked;
     // The document last read could not be parsed: keep it as "<name>.bad" before saving over it.
     std::filesystem::path m_keepBadOnSave;
 

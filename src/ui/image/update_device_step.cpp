@@ -1,6 +1,7 @@
 #include "ui/image/update_device_step.hpp"
 
 #include "core/image/image_compiler.hpp"
+#include "core/preflight/lint.hpp"
 #include "ui/platform/busy_wait.hpp"
 
 namespace uc::ui {
@@ -21,9 +22,33 @@ StepOutcome compileAndWrite(const AppState& state) {
     return {std::nullopt, std::move(result.warnings)};
 }
 
+// The pre-flight check before the image is written: its errors would go into the converter, so
+// they are shown in one question. True when there are none or the user writes anyway. A document
+// that cannot be read is left to the compiler, which reports it as the step's error.
+bool preflightAllowsWriting(AppContext& ctx, QWidget* parent) {
+    std::vector<preflight::Finding> errors;
+    {
+        BusyCursor busy;
+        const preflight::ProjectLoad load = preflight::loadProject(ctx.state.Project_Path);
+        if (load.error) return true;
+        for (preflight::Finding& finding : preflight::lintDocuments(load.parGen, load.trap))
+            if (finding.severity() == preflight::Severity::Error) errors.push_back(std::move(finding));
+    }
+    if (errors.empty()) return true;
+    QString text = ctx.str(preflight::Entry_Update_Errors_Found);
+    constexpr size_t shownLines = 15;
+    for (size_t i = 0; i < errors.size() && i < shownLines; ++i)
+        text += QStringLiteral("\n") + toQ(preflight::findingPlace(errors[i])) + QStringLiteral(": ") +
+                toQ(preflight::findingText(errors[i], ctx.strings));
+    if (errors.size() > shownLines) text += QStringLiteral("\n\u2026 (+%1)").arg(errors.size() - shownLines);
+    text += QStringLiteral("\n\n") + ctx.str(preflight::Entry_Update_Write_Anyway);
+    return ctx.prompts.question(parent, text);
+}
+
 } // namespace
 
 bool compileAndWriteImage(AppContext& ctx, QWidget* parent) {
+    if (!preflightAllowsWriting(ctx, parent)) return false;
     const StepOutcome outcome = compileAndWrite(ctx.state);
     if (outcome.error) {
         // The update window must not open over a stale or missing image.

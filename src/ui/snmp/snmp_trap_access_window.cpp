@@ -1,9 +1,14 @@
 #include "ui/snmp/snmp_trap_access_window.hpp"
 
 #include <QShowEvent>
+#include <algorithm>
 
 #include "core/app/constants.hpp"
+#include "core/preflight/editor_input.hpp"
+#include "core/preflight/lint.hpp"
+#include "core/preflight/rules.hpp"
 #include "core/snmp/trap_table.hpp"
+#include "ui/preflight/data_area_map.hpp"
 #include "ui/snmp/trap_cell_delegate.hpp"
 #include "ui/snmp/trap_grid_view.hpp"
 #include "ui/snmp/trap_table_model.hpp"
@@ -38,6 +43,11 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent)
     connect(m_ui->Btn_DelRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_DelRowClick);
     connect(m_ui->Btn_CopyRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_CopyRowClick);
     connect(m_ui->Btn_PasteRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_PasteRowClick);
+    for (TrapTableModel* model : {m_readModel, m_writeModel}) {
+        connect(model, &QAbstractItemModel::dataChanged, this, &TFSNMP_Trap_Access::markFindings);
+        connect(model, &QAbstractItemModel::modelReset, this, &TFSNMP_Trap_Access::markFindings);
+    }
+    connect(m_ui->Btn_Map, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_MapClick);
     connect(m_ui->Btn_OK, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_OKClick);
     connect(m_ui->Btn_Cancel, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_CancelClick);
     Set_Lang();
@@ -60,6 +70,7 @@ void TFSNMP_Trap_Access::Set_Lang() {
     caption(m_ui->Btn_InsRow, 1005, 1013);
     caption(m_ui->Btn_CopyRow, 1006, 1014);
     caption(m_ui->Btn_PasteRow, 1007, 1015);
+    m_ui->Btn_Map->setText(m_ctx.str(preflight::Entry_Map_Title));
     // Hint_SNMP_Read and Hint_SNMP_Write: the hints of the visible columns, shown on the headers.
     const auto text = [this](int entry) { return m_ctx.str(entry); };
     m_readModel->setHeaderEntries(text);
@@ -94,6 +105,61 @@ void TFSNMP_Trap_Access::FormShow() {
                             toQ(*load.error) + QStringLiteral("\n\n") + m_ctx.str(Entry_Unreadable_Kept));
     else if (load.readCut || load.writeCut)
         m_ctx.prompts.information(this, m_ctx.str(Entry_Rows_Cut));
+    if (m_cellOnShow) {
+        selectCell(m_cellOnShow->writeTable, m_cellOnShow->row, m_cellOnShow->column);
+        m_cellOnShow.reset();
+    }
+}
+
+void TFSNMP_Trap_Access::selectCell(bool writeTable, int row, int column) {
+    m_ui->PageControl1->setCurrentWidget(writeTable ? m_ui->TS_SNMP_Write : m_ui->TS_SNMP_Read);
+    TrapGridView* grid = writeTable ? m_ui->ACG_SNMP_Write : m_ui->ACG_SNMP_Read;
+    const QModelIndex index = grid->model()->index(row - 1, column);
+    if (!index.isValid())
+        return;
+    grid->setCurrentIndex(index);
+    grid->scrollTo(index);
+    grid->setFocus();
+}
+
+void TFSNMP_Trap_Access::markFindings() {
+    if (m_marking)
+        return; // the marks' own repaint
+    m_marking = true;
+    const ParGenLoad parGen = loadParGen(m_ctx.state.ParGen_File);
+    const TrapLoad trap = preflight::trapLoadOf(m_readModel->table(), m_writeModel->table());
+    QHash<QPair<int, int>, TrapTableModel::Mark> marks[2];
+    for (const preflight::Finding& f : preflight::lintDocuments(parGen, trap)) {
+        if (f.document != preflight::Document::SnmpTrap || f.table == preflight::Table::None || f.row < 1)
+            continue;
+        const bool write = f.table == preflight::Table::Write;
+        const int column =
+            std::max(0, preflight::attributeColumn(write ? TrapKind::Write : TrapKind::Read, f.field));
+        TrapTableModel::Mark& mark = marks[write ? 1 : 0][{f.row - 1, column}];
+        mark.error = mark.text.isEmpty() ? f.severity() == preflight::Severity::Error
+                                         : mark.error || f.severity() == preflight::Severity::Error;
+        if (!mark.text.isEmpty())
+            mark.text += QStringLiteral("\n");
+        mark.text += toQ(preflight::findingText(f, m_ctx.strings));
+    }
+    m_readModel->setMarks(std::move(marks[0]));
+    m_writeModel->setMarks(std::move(marks[1]));
+    m_marking = false;
+}
+
+void TFSNMP_Trap_Access::Btn_MapClick() {
+    if (!m_map) {
+        m_map = new TFDataAreaMap(m_ctx, this);
+        m_map->follow(m_readModel, m_writeModel);
+        connect(m_map, &TFDataAreaMap::rowClicked, this,
+                [this](bool writeTable, int row) { selectCell(writeTable, row, 1); });
+    }
+    m_map->show();
+    m_map->raise();
+}
+
+void TFSNMP_Trap_Access::selectCellOnShow(bool writeTable, int row, int column) {
+    m_cellOnShow = CellRequest{writeTable, row, column};
 }
 
 TrapGridView* TFSNMP_Trap_Access::activeGrid() const {

@@ -2,12 +2,14 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 #include "core/snmp/trap_rows.hpp"
 #include "ui/platform/app_context.hpp"
 
 namespace uc::ui {
 
+class TFDataAreaMap;
 class TrapCellDelegate;
 class TrapGridView;
 class TrapTableModel;
@@ -37,6 +39,15 @@ public:
     // Runs the check on both grids; shows the first failure and gives false.
     bool Controllo_dati();
 
+    // Shows the write page (or the read page) with the cell at `row` (1-based) and `column` current.
+    void selectCell(bool writeTable, int row, int column);
+    // The same, done once the next showing has filled the grids (a showing fills them afresh).
+    void selectCellOnShow(bool writeTable, int row, int column);
+
+    // Opens the data-area map over the grids; it follows every edit.
+    void Btn_MapClick();
+    TFDataAreaMap* dataAreaMap() const { return m_map; }
+
     TrapTableModel* readModel() const { return m_readModel; }
     TrapTableModel* writeModel() const { return m_writeModel; }
     const TrapCopyFlags& copyFlags() const { return m_copyFlags; }
@@ -49,6 +60,8 @@ protected:
 
 private:
     TrapGridView* activeGrid() const;
+    // Runs the pre-flight check on the grids as they stand and marks the cells it finds fault with.
+    void markFindings();
 
     std::unique_ptr<Ui::TFSNMP_Trap_Access> m_ui;
     AppContext& m_ctx;
@@ -59,6 +72,14 @@ private:
     TrapCopyFlags m_copyFlags;
     // The document could not be read when the window opened: it is kept as .bad before a save.
     bool m_documentUnreadable = false;
+    struct CellRequest {
+        bool writeTable = false;
+        int row = 0;
+        int column = 1;
+    };
+    std::optional<CellRequest> m_cellOnShow;
+    TFDataAreaMap* m_map = nullptr;
+    bool m_marking = false;
 };
 
 } // namespace uc::ui

@@ -1,5 +1,8 @@
 #include "ui/snmp/trap_table_model.hpp"
 
+#include <QColor>
+#include <utility>
+
 #include "core/platform/text.hpp"
 #include "ui/platform/app_context.hpp"
 
@@ -53,6 +56,12 @@ int TrapTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TrapTableModel::data(const QModelIndex& index, int role) const {
     if (!inRange(index)) return {};
+    if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
+        const auto it = m_marks.constFind({index.row(), index.column()});
+        if (it == m_marks.constEnd()) return {};
+        if (role == Qt::ToolTipRole) return it->text;
+        return it->error ? QColor(255, 200, 200) : QColor(255, 232, 180);
+    }
     const auto row = static_cast<size_t>(index.row());
     if (index.column() == 0) {
         if (role != Qt::DisplayRole) return {};
@@ -86,6 +95,16 @@ bool TrapTableModel::setData(const QModelIndex& index, const QVariant& value, in
     text = toStd(value.toString());
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
+}
+
+void TrapTableModel::setMarks(QHash<QPair<int, int>, Mark> marks) {
+    QHash<QPair<int, int>, Mark> old = std::exchange(m_marks, std::move(marks));
+    // Only the cells whose mark came or went are repainted.
+    for (const auto* hash : {&old, &m_marks})
+        for (auto it = hash->constBegin(); it != hash->constEnd(); ++it) {
+            const QModelIndex i = index(it.key().first, it.key().second);
+            emit dataChanged(i, i, {Qt::BackgroundRole, Qt::ToolTipRole});
+        }
 }
 
 Qt::ItemFlags TrapTableModel::flags(const QModelIndex& index) const {

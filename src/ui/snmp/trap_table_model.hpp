@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -31,6 +32,15 @@ public:
     void deleteRowAt(int row);
     void pasteRowAt(int row, const std::vector<std::string>& clipboard);
 
+    // Cells the pre-flight check finds fault with: a coloured background and the finding's text as
+    // the cell's tip. Keyed by (row from 0, column).
+    struct Mark {
+        bool error = true;
+        QString text;
+    };
+    void setMarks(QHash<QPair<int, int>, Mark> marks);
+    const QHash<QPair<int, int>, Mark>& marks() const { return m_marks; }
+
     static bool isCheckBoxColumn(TrapKind kind, int column);
     static bool isHiddenColumn(TrapKind kind, int column);
 
@@ -48,6 +58,7 @@ private:
     TrapTable m_table;
     QStringList m_headers;
     QStringList m_hints;
+    QHash<QPair<int, int>, Mark> m_marks;
 };
 
 } // namespace uc::ui

@@ -69,7 +69,7 @@ void MainWindowTest::projectStepsAreRefusedWithoutAnActiveProject() {
     ui::TFTravioFirmWare w(t.ctx);
     for (QAbstractButton* b : {child<QAbstractButton>(w, "Btn_Prm_Gen"), child<QAbstractButton>(w, "Btn_SNMP_Trap"),
                                child<QAbstractButton>(w, "Btn_PROFINET_XML"), child<QAbstractButton>(w, "Btn_SNMP_MIB"),
-                               child<QAbstractButton>(w, "Btn_CreateBin")}) {
+                               child<QAbstractButton>(w, "Btn_CreateBin"), child<QAbstractButton>(w, "Btn_Check")}) {
         t.prompts.errors.clear();
         w.Btn_SNMP_MIB_Click(b);
         QCOMPARE(t.prompts.errors, QStringList{QStringLiteral("Error! Project not Valid")});
