@@ -7,22 +7,21 @@ namespace uc::preflight {
 namespace {
 
 std::vector<TrapRowAttrs> rowsOf(const TrapTable& table) {
-    const auto names = trapAttributeNames(table.kind);
+    const TrapTableFacts& facts = trapTableFacts(table.kind);
     std::vector<TrapRowAttrs> rows;
     rows.reserve(table.rows.size());
     for (const TrapRow& cells : table.rows) {
         TrapRowAttrs row;
         // A row without a community name is not written (the OK check refuses one followed by
         // filled rows): it stays in the list, disabled, so that the rows keep their numbers.
-        if (cells.size() <= trap_read::Community_Name ||
-            trimControl(cells[trap_read::Community_Name]).empty()) {
+        if (cells.size() <= facts.community || trimControl(cells[facts.community]).empty()) {
             row.attrs.emplace_back("Enable", "N");
             rows.push_back(std::move(row));
             continue;
         }
-        row.attrs.reserve(names.size());
-        for (size_t c = 0; c < names.size() && c < cells.size(); ++c)
-            row.attrs.emplace_back(names[c], cells[c]);
+        row.attrs.reserve(facts.columns.size());
+        for (size_t c = 0; c < facts.columns.size() && c < cells.size(); ++c)
+            row.attrs.emplace_back(std::string(facts.columns[c].attribute), cells[c]);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -47,9 +46,9 @@ ParGenLoad parGenLoadOf(const ParGenFields& fields) {
 }
 
 int attributeColumn(TrapKind kind, std::string_view name) {
-    const auto names = trapAttributeNames(kind);
-    for (size_t i = 0; i < names.size(); ++i)
-        if (name == names[i])
+    const auto& columns = trapTableFacts(kind).columns;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (name == columns[i].attribute)
             return static_cast<int>(i) + 1;
     return 0;
 }

@@ -25,13 +25,13 @@ namespace {
 TrapTable writeTable() {
     TrapTable t = blankTrapTable(TrapKind::Write);
     for (int row = 3; row <= 256; ++row)
-        t.cell(row, trap_write::Enable) = "N";
+        t.cell(row, cellOf(WriteColumn::Enable)) = "N";
     const auto set = [&](int row, const char* pos, const char* bit, const char* bits) {
-        t.cell(row, trap_write::Community_Name) = "Harbor";
-        t.cell(row, trap_write::Type) = "Int";
-        t.cell(row, trap_write::Position) = pos;
-        t.cell(row, trap_write::Bit) = bit;
-        t.cell(row, trap_write::NumBits) = bits;
+        t.cell(row, cellOf(WriteColumn::Community_Name)) = "Harbor";
+        t.cell(row, cellOf(WriteColumn::Type)) = "Int";
+        t.cell(row, cellOf(WriteColumn::Position)) = pos;
+        t.cell(row, cellOf(WriteColumn::Bit)) = bit;
+        t.cell(row, cellOf(WriteColumn::NumBits)) = bits;
     };
     set(1, "2", "0", "16");
     set(2, "3", "4", "8");
@@ -41,12 +41,12 @@ TrapTable writeTable() {
 TrapTable readTable() {
     TrapTable t = blankTrapTable(TrapKind::Read);
     for (int row = 2; row <= 256; ++row)
-        t.cell(row, trap_read::Enable) = "N";
-    t.cell(1, trap_read::Community_Name) = "Harbor";
-    t.cell(1, trap_read::Type) = "Int";
-    t.cell(1, trap_read::Position) = "0";
-    t.cell(1, trap_read::Bit) = "0";
-    t.cell(1, trap_read::NumBits) = "1";
+        t.cell(row, cellOf(ReadColumn::Enable)) = "N";
+    t.cell(1, cellOf(ReadColumn::Community_Name)) = "Harbor";
+    t.cell(1, cellOf(ReadColumn::Type)) = "Int";
+    t.cell(1, cellOf(ReadColumn::Position)) = "0";
+    t.cell(1, cellOf(ReadColumn::Bit)) = "0";
+    t.cell(1, cellOf(ReadColumn::NumBits)) = "1";
     return t;
 }
 
@@ -111,7 +111,7 @@ void DataAreaMapTest::mapFollowsTheEditorsRows() {
     DataAreaGrid* grid = map.grid();
     QCOMPARE(grid->rowAt(grid->bitRect(true, 33).center()), 2);
     // Row 2 moves to byte 10: the overlap goes, and the map shows it there at once.
-    write.setData(write.index(1, trap_write::Position + 1), QStringLiteral("10"));
+    write.setData(write.index(1, cellOf(WriteColumn::Position) + 1), QStringLiteral("10"));
     QVERIFY(grid->map().write.overlaps.empty());
     QCOMPARE(grid->rowAt(grid->bitRect(true, 33).center()), 0);
     QCOMPARE(grid->rowAt(grid->bitRect(true, 84).center()), 2);

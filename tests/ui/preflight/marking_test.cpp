@@ -83,7 +83,7 @@ void MarkingTest::accessEditorMarksCellsAsRowsChange() {
     ui::TFSNMP_Trap_Access w(p.t.ctx);
     w.show();
     ui::TrapTableModel* write = w.writeModel();
-    const int position = trap_write::Position + 1;
+    const int position = cellOf(WriteColumn::Position) + 1;
     // Write row 2 sits at byte 300 of a 100-byte area.
     const QModelIndex cell = write->index(1, position);
     QVERIFY(write->data(cell, Qt::ToolTipRole)
