@@ -14,8 +14,8 @@ namespace {
 std::string fullLanguageFile() {
     std::string text = "\xEF\xBB\xBF; full translation\r\n";
     for (int n = 0; n < uc::String_Count; ++n)
-        text += "STR " + std::to_string(n) + " = \xC2\xB6Testo tradotto della voce numero " + std::to_string(n) +
-                " \xC2\xB6 /#/ remark\r\n";
+        text += "STR " + std::to_string(n) + " = \xC2\xB6Testo tradotto della voce numero " +
+                std::to_string(n) + " \xC2\xB6 /#/ remark\r\n";
     return text;
 }
 
@@ -35,7 +35,8 @@ BENCHMARK(BM_LoadLanguage1900Lines)->Unit(benchmark::kMicrosecond);
 void BM_ReadBytesOnly(benchmark::State& state) {
     uc::test::TempDir dir;
     uc::test::writeFile(dir / "Italiano.lng", fullLanguageFile());
-    for (auto _ : state) benchmark::DoNotOptimize(uc::readRegularFile(dir / "Italiano.lng", uc::Max_Language_File_Bytes));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(uc::readRegularFile(dir / "Italiano.lng", uc::Max_Language_File_Bytes));
 }
 BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMicrosecond);
 

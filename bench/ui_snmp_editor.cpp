@@ -23,10 +23,11 @@ std::string fullTrapDocument() {
     uc::TrapTable write = uc::blankTrapTable(uc::TrapKind::Write);
     for (int r = 1; r <= 256; ++r) {
         const std::string n = std::to_string(r);
-        read.rows[static_cast<size_t>(r - 1)] = {"Y", "Harbor", "Int", "Y", "N", "Y", "1000", n, "3", "16",
-                                                 "read" + n, "192.168.1.125", "None", "Read value " + n};
-        write.rows[static_cast<size_t>(r - 1)] = {"Y", "Tangelo", "String", n, "0", "16", "write" + n, "None",
-                                                  "Written value " + n};
+        read.rows[static_cast<size_t>(r - 1)] = {
+            "Y",    "Harbor",         "Int", "Y", "N", "Y", "1000", n, "3", "16", "read" + n, "192.168.1.125",
+            "None", "Read value " + n};
+        write.rows[static_cast<size_t>(r - 1)] = {
+            "Y", "Tangelo", "String", n, "0", "16", "write" + n, "None", "Written value " + n};
     }
     return uc::trapTablesToXml(read, write);
 }
@@ -71,14 +72,16 @@ void BM_EditorOkFullTables(benchmark::State& st) {
     e.window->FormShow();
     for (auto _ : st) {
         e.window->Btn_OKClick(); // check 512 rows, then write the document atomically
-        if (e.window->result() != QDialog::Accepted) st.SkipWithError("the check or the save failed");
+        if (e.window->result() != QDialog::Accepted)
+            st.SkipWithError("the check or the save failed");
     }
 }
 BENCHMARK(BM_EditorOkFullTables)->Unit(benchmark::kMillisecond);
 
 void BM_CoreLoadFullTables(benchmark::State& st) {
     Editor e;
-    for (auto _ : st) benchmark::DoNotOptimize(uc::loadTrapTables(e.state.SNMP_Trap_File));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(uc::loadTrapTables(e.state.SNMP_Trap_File));
 }
 BENCHMARK(BM_CoreLoadFullTables)->Unit(benchmark::kMillisecond);
 
@@ -94,4 +97,6 @@ BENCHMARK(BM_CoreCheckAndSaveFullTables)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runQtBenchmarks(argc, argv);
+}

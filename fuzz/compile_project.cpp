@@ -24,7 +24,8 @@ struct ProjectFolder {
     fs::path path;
     ProjectFolder() {
         std::string pattern = (fs::temp_directory_path() / "uc51820_fuzz_compile_XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
         path = pattern;
     }
     ~ProjectFolder() {
@@ -41,7 +42,8 @@ const fs::path& projectFolder() {
 void put(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) std::abort();
+    if (!out)
+        std::abort();
 }
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
@@ -61,16 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const size_t split = input.find("\n----\n");
     put(parGen, input.substr(0, split));
-    if (split != std::string_view::npos) put(trap, input.substr(split + 6));
+    if (split != std::string_view::npos)
+        put(trap, input.substr(split + 6));
 
     const uc::image::CompileResult result = uc::image::compileProject(folder);
     if (result.ok()) {
-        if (!result.error.empty()) fail("an image and an error", result.error);
+        if (!result.error.empty())
+            fail("an image and an error", result.error);
         const std::string bytes = uc::image::serializeImage(*result.image);
-        if (bytes.size() != uc::image::Image_Size) fail("image size", std::to_string(bytes.size()));
+        if (bytes.size() != uc::image::Image_Size)
+            fail("image size", std::to_string(bytes.size()));
         const uc::image::DecodedImage decoded = uc::image::decodeImage(bytes);
-        if (!decoded.problems.empty()) fail("image problem", decoded.problems.front());
-        for (const auto& w : result.warnings) (void)w.text();
+        if (!decoded.problems.empty())
+            fail("image problem", decoded.problems.front());
+        for (const auto& w : result.warnings)
+            (void)w.text();
     } else if (result.error.empty()) {
         fail("no image and no error", "");
     }
@@ -78,9 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name != "ParGen.xml" && name != "SNMP_Trap.xml") fail("compiling wrote a file", name);
+        if (name != "ParGen.xml" && name != "SNMP_Trap.xml")
+            fail("compiling wrote a file", name);
         ++entries;
     }
-    if (entries != (split == std::string_view::npos ? 1u : 2u)) fail("project folder", std::to_string(entries));
+    if (entries != (split == std::string_view::npos ? 1u : 2u))
+        fail("project folder", std::to_string(entries));
     return 0;
 }

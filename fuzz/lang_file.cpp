@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static uc::StringTable table;
     table.loadBuiltIn();
     table.applyLanguageText(bytes);
-    if (table.entries().size() != uc::String_Count) __builtin_trap();
+    if (table.entries().size() != uc::String_Count)
+        __builtin_trap();
     (void)uc::lintLanguageFile(bytes);
     return 0;
 }

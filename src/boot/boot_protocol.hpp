@@ -28,11 +28,11 @@ enum class Command : uint8_t {
 
 enum class Status : uint8_t {
     Ok = 0,
-    BadRequest = 1,   // payload too short or inconsistent
-    OutOfRange = 2,   // address range outside the flash
-    NotErased = 3,    // a write would need bits set that are cleared
-    WrongBank = 4,    // address range outside the bank named in the request
-    Unsupported = 5,  // memory type or command the device does not have
+    BadRequest = 1,  // payload too short or inconsistent
+    OutOfRange = 2,  // address range outside the flash
+    NotErased = 3,   // a write would need bits set that are cleared
+    WrongBank = 4,   // address range outside the bank named in the request
+    Unsupported = 5, // memory type or command the device does not have
 };
 
 std::string statusText(uint8_t status);

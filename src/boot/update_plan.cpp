@@ -18,15 +18,18 @@ struct Fault {
 
 std::string need(const pugi::xml_node& parent, const char* name, const std::string& where) {
     const auto t = childText(parent, name);
-    if (!t) throw Fault{where + name + " is missing"};
+    if (!t)
+        throw Fault{where + name + " is missing"};
     return *t;
 }
 
-int64_t number(const pugi::xml_node& parent, const char* name, const std::string& where, int64_t min, int64_t max) {
+int64_t number(const pugi::xml_node& parent, const char* name, const std::string& where, int64_t min,
+               int64_t max) {
     const std::string t = need(parent, name, where);
     const int32_t v = strToIntDef(trimBlanks(t), -1);
-    if (v < min || v > max) throw Fault{where + name + " \"" + t + "\" is not a number from " + std::to_string(min) +
-                                        " to " + std::to_string(max)};
+    if (v < min || v > max)
+        throw Fault{where + name + " \"" + t + "\" is not a number from " + std::to_string(min) + " to " +
+                    std::to_string(max)};
     return v;
 }
 
@@ -36,7 +39,8 @@ bool flag(const pugi::xml_node& parent, const char* name, const std::string& whe
 
 Ipv4Octets address(const std::string& text, const std::string& what) {
     const auto a = parseIpv4Host(text);
-    if (!a) throw Fault{what + " \"" + text + "\" is not an IPv4 address of four decimal octets"};
+    if (!a)
+        throw Fault{what + " \"" + text + "\" is not an IPv4 address of four decimal octets"};
     return *a;
 }
 
@@ -44,12 +48,16 @@ std::vector<uint8_t> hexBytes(const std::string& text, const std::string& what) 
     std::vector<uint8_t> out;
     std::string digits;
     for (char c : text)
-        if (c != ' ' && c != ',') digits += c;
-    if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) digits = digits.substr(2);
-    if (digits.size() % 2) throw Fault{what + " \"" + text + "\" is not a row of hexadecimal bytes"};
+        if (c != ' ' && c != ',')
+            digits += c;
+    if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0)
+        digits = digits.substr(2);
+    if (digits.size() % 2)
+        throw Fault{what + " \"" + text + "\" is not a row of hexadecimal bytes"};
     for (size_t i = 0; i < digits.size(); i += 2) {
         const int32_t v = strToIntDef("$" + digits.substr(i, 2), -1);
-        if (v < 0) throw Fault{what + " \"" + text + "\" is not a row of hexadecimal bytes"};
+        if (v < 0)
+            throw Fault{what + " \"" + text + "\" is not a row of hexadecimal bytes"};
         out.push_back(static_cast<uint8_t>(v));
     }
     return out;
@@ -62,27 +70,33 @@ constexpr int64_t Max_U32 = 0x7FFFFFFF;
 std::variant<UpdatePlan, std::string> readUpdatePlan(const std::filesystem::path& jobFile) {
     pugi::xml_document doc;
     const XmlLoad load = loadXmlFile(jobFile, doc, 1024 * 1024);
-    if (!load.exists) return "The update job " + jobFile.string() + " does not exist";
-    if (!load.ok) return "The update job cannot be read: " + load.error;
+    if (!load.exists)
+        return "The update job " + jobFile.string() + " does not exist";
+    if (!load.ok)
+        return "The update job cannot be read: " + load.error;
     const pugi::xml_node root = documentRoot(doc);
     if (!root || std::string(root.name()) != "Ethernet_Update")
         return "The update job " + jobFile.string() + " has no Ethernet_Update element";
     try {
         UpdatePlan plan;
-        if (number(root, "Version", "", 0, Max_U32) != 1000) throw Fault{"Version is not 1000"};
+        if (number(root, "Version", "", 0, Max_U32) != 1000)
+            throw Fault{"Version is not 1000"};
         plan.title = childText(root, "Title").value_or("");
         plan.address = address(trimBlanks(need(root, "IP_Address_Dev", "")), "IP_Address_Dev");
         plan.applicationPort = static_cast<uint16_t>(number(root, "Application_Port", "", 1, 65535));
         plan.bootPort = static_cast<uint16_t>(number(root, "Boot_Port", "", 1, 65535));
         plan.bootPortSec = static_cast<uint16_t>(number(root, "Boot_Port_Sec", "", 1, 65535));
-        plan.protectionAddress = static_cast<uint32_t>(number(root, "Address_Protection", "", 0, Flash_Size - 1));
+        plan.protectionAddress =
+            static_cast<uint32_t>(number(root, "Address_Protection", "", 0, Flash_Size - 1));
         for (pugi::xml_node p : root.child("Protections").children("Protection")) {
             const int32_t v = strToIntDef(trimBlanks(p.text().get()), -1);
-            if (v < 0 || v > 255) throw Fault{std::string("Protection \"") + p.text().get() + "\" is not a byte"};
+            if (v < 0 || v > 255)
+                throw Fault{std::string("Protection \"") + p.text().get() + "\" is not a byte"};
             plan.protections.push_back(static_cast<uint8_t>(v));
         }
         const pugi::xml_node operations = root.child("Operations");
-        if (!operations) throw Fault{"Operations is missing"};
+        if (!operations)
+            throw Fault{"Operations is missing"};
         int index = 0;
         for (pugi::xml_node o : operations.children("Operation")) {
             const std::string where = "Operation " + std::to_string(++index) + ": ";
@@ -109,23 +123,30 @@ std::variant<UpdatePlan, std::string> readUpdatePlan(const std::filesystem::path
             op.widData = hexBytes(trimBlanks(need(o, "Ope_WID_Data", where)), where + "Ope_WID_Data");
             op.goToAppAfter = flag(o, "Ope_GoToApp_After", where);
 
-            if (op.memoryType != 0) throw Fault{where + "Ope_Memory_Type " + std::to_string(op.memoryType) +
-                                                " is not supported (0: flash)"};
+            if (op.memoryType != 0)
+                throw Fault{where + "Ope_Memory_Type " + std::to_string(op.memoryType) +
+                            " is not supported (0: flash)"};
             const auto bank = bankRange(op.bankType);
-            if (!bank) throw Fault{where + "Ope_Bank_Type " + std::to_string(op.bankType) + " is not 0, 1 or 2"};
-            if (op.file.empty()) throw Fault{where + "Ope_FileName is empty"};
+            if (!bank)
+                throw Fault{where + "Ope_Bank_Type " + std::to_string(op.bankType) + " is not 0, 1 or 2"};
+            if (op.file.empty())
+                throw Fault{where + "Ope_FileName is empty"};
             const FileRead image = readRegularFile(op.file, Flash_Size);
             if (image.failure == FileRead::Failure::Missing)
                 throw Fault{where + "the file " + op.file.string() + " is missing"};
             if (image.failure == FileRead::Failure::TooLarge)
                 throw Fault{where + "the file " + op.file.string() + ": " + image.reason};
-            if (!image.ok()) throw Fault{where + "the file " + op.file.string() + " " + image.reason};
-            if (image.bytes.empty()) throw Fault{where + "the file " + op.file.string() + " is empty"};
+            if (!image.ok())
+                throw Fault{where + "the file " + op.file.string() + " " + image.reason};
+            if (image.bytes.empty())
+                throw Fault{where + "the file " + op.file.string() + " is empty"};
             op.data.assign(image.bytes.begin(), image.bytes.end());
             if (op.start < bank->begin || op.start > bank->end || op.data.size() > bank->end - op.start)
                 throw Fault{where + "the file " + op.file.string() + " (" + std::to_string(op.data.size()) +
-                            " bytes) does not fit in memory bank " + std::to_string(op.bankType) + " from its start address"};
-            if (op.writeWid && op.widData.empty()) throw Fault{where + "Ope_WID_Data is empty"};
+                            " bytes) does not fit in memory bank " + std::to_string(op.bankType) +
+                            " from its start address"};
+            if (op.writeWid && op.widData.empty())
+                throw Fault{where + "Ope_WID_Data is empty"};
             plan.operations.push_back(std::move(op));
         }
         return plan;

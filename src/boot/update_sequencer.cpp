@@ -20,9 +20,11 @@ std::string hex(uint32_t v) {
 class Session {
 public:
     Session(const UpdatePlan& plan, Transport& t, const SequencerSettings& s,
-            const std::function<void(const Progress&)>& progress, const std::function<void(const std::string&)>& log)
+            const std::function<void(const Progress&)>& progress,
+            const std::function<void(const std::string&)>& log)
         : m_plan(plan), m_t(t), m_s(s), m_progress(progress), m_log(log), m_sequence(s.firstSequence) {
-        for (const PlanOperation& op : plan.operations) m_totalWork += work(op);
+        for (const PlanOperation& op : plan.operations)
+            m_totalWork += work(op);
     }
 
     void run() {
@@ -36,11 +38,13 @@ private:
     static size_t work(const PlanOperation& op) { return op.data.size() * (op.readBack ? 2 : 1); }
 
     void say(const std::string& line) {
-        if (m_log) m_log(line);
+        if (m_log)
+            m_log(line);
     }
 
     void report(const std::string& step, size_t done, size_t total) {
-        if (!m_progress) return;
+        if (!m_progress)
+            return;
         Progress p{m_index + 1, m_plan.operations.size(), step, done, total, 0};
         p.overall = m_totalWork ? static_cast<double>(m_workDone) / static_cast<double>(m_totalWork) : 1.0;
         m_progress(p);
@@ -52,9 +56,11 @@ private:
 
     // One request with its retries; the reply's payload after a status Ok. Nothing when the device
     // stays silent and `silentIsFailure` is false.
-    std::optional<std::vector<uint8_t>> request(const Endpoint& to, Command command, const std::vector<uint8_t>& payload,
+    std::optional<std::vector<uint8_t>> request(const Endpoint& to, Command command,
+                                                const std::vector<uint8_t>& payload,
                                                 bool silentIsFailure = true, int attempts = 0) {
-        if (attempts <= 0) attempts = m_s.attempts;
+        if (attempts <= 0)
+            attempts = m_s.attempts;
         const uint16_t sequence = m_sequence++;
         const std::vector<uint8_t> datagram = encode({static_cast<uint8_t>(command), sequence, payload});
         const uint8_t expected = static_cast<uint8_t>(command) | Reply_Flag;
@@ -62,18 +68,23 @@ private:
             m_t.send(to, datagram);
             for (;;) {
                 const auto in = m_t.receive(to.address, m_s.replyTimeout);
-                if (!in) break; // time-out: send again
+                if (!in)
+                    break; // time-out: send again
                 const auto reply = decode(*in);
-                if (!reply || reply->command != expected || reply->sequence != sequence) continue; // stale or damaged
-                if (reply->payload.empty()) throw Failure{std::string(commandName(expected)) + " reply without status"};
+                if (!reply || reply->command != expected || reply->sequence != sequence)
+                    continue; // stale or damaged
+                if (reply->payload.empty())
+                    throw Failure{std::string(commandName(expected)) + " reply without status"};
                 if (reply->payload[0] != static_cast<uint8_t>(Status::Ok))
                     throw Failure{std::string("The device refused ") + commandName(expected) + ": " +
                                   statusText(reply->payload[0])};
                 return std::vector<uint8_t>(reply->payload.begin() + 1, reply->payload.end());
             }
-            if (attempt < attempts) say(std::string(commandName(expected)) + ": no answer, sending again");
+            if (attempt < attempts)
+                say(std::string(commandName(expected)) + ": no answer, sending again");
         }
-        if (!silentIsFailure) return std::nullopt;
+        if (!silentIsFailure)
+            return std::nullopt;
         throw Failure{"The device at " + where(to) + " did not answer " + commandName(expected) + " (" +
                       std::to_string(attempts) + " attempts, " + std::to_string(m_s.replyTimeout.count()) +
                       " ms each): time-out"};
@@ -88,25 +99,31 @@ private:
     void enterBoot(const PlanOperation& op) {
         const Endpoint boot{op.address, op.port};
         const Endpoint sec{op.address, op.portSec};
-        if (m_inBoot && m_bootEndpoint.address == op.address) return;
+        if (m_inBoot && m_bootEndpoint.address == op.address)
+            return;
         report("connecting", 0, 0);
         if (!bootAnswers(boot, 1)) {
-            say("asking the application at " + where({op.address, m_plan.applicationPort}) + " to start the boot loader");
+            say("asking the application at " + where({op.address, m_plan.applicationPort}) +
+                " to start the boot loader");
             // A lost answer is no proof of silence: the boot loader may be running already.
-            const bool appAnswered = request({op.address, m_plan.applicationPort}, Command::GoToBoot, {}, false).has_value();
+            const bool appAnswered =
+                request({op.address, m_plan.applicationPort}, Command::GoToBoot, {}, false).has_value();
             if (bootAnswers(boot, m_s.attempts)) {
                 m_bootEndpoint = boot;
             } else if (bootAnswers(sec, m_s.attempts)) {
                 m_bootEndpoint = sec;
             } else if (appAnswered) {
                 throw Failure{"The boot loader at " + formatIpv4(op.address) + " answers neither on port " +
-                              std::to_string(op.port) + " nor on port " + std::to_string(op.portSec) + ": time-out"};
+                              std::to_string(op.port) + " nor on port " + std::to_string(op.portSec) +
+                              ": time-out"};
             } else {
-                throw Failure{"The device at " + formatIpv4(op.address) + " does not answer: neither its application "
-                              "on port " + std::to_string(m_plan.applicationPort) + " nor its boot loader on port " +
+                throw Failure{"The device at " + formatIpv4(op.address) +
+                              " does not answer: neither its application "
+                              "on port " +
+                              std::to_string(m_plan.applicationPort) + " nor its boot loader on port " +
                               std::to_string(op.port) + " or " + std::to_string(op.portSec) + " (" +
-                              std::to_string(m_s.attempts) + " attempts, " + std::to_string(m_s.replyTimeout.count()) +
-                              " ms each): time-out"};
+                              std::to_string(m_s.attempts) + " attempts, " +
+                              std::to_string(m_s.replyTimeout.count()) + " ms each): time-out"};
             }
         } else {
             m_bootEndpoint = boot;
@@ -122,7 +139,8 @@ private:
             const Endpoint app{m_bootEndpoint.address, m_plan.applicationPort};
             const auto info = request(app, Command::Info, {}, false);
             if (!info || info->empty() || (*info)[0] != 0)
-                throw Failure{"The device at " + formatIpv4(app.address) + " did not restart into its application "
+                throw Failure{"The device at " + formatIpv4(app.address) +
+                              " did not restart into its application "
                               "after GO_TO_APP: time-out"};
         }
         m_inBoot = false;
@@ -131,10 +149,12 @@ private:
 
     void runOperation(const PlanOperation& op) {
         const std::string name = op.file.filename().string();
-        say("operation " + std::to_string(m_index + 1) + " of " + std::to_string(m_plan.operations.size()) + ": " +
-            name + " (" + std::to_string(op.data.size()) + " bytes) at " + hex(op.start));
-        if (op.goToAppBefore && m_inBoot) goToApp();
-        if (op.goToBootBefore) m_inBoot = false; // asks the application again
+        say("operation " + std::to_string(m_index + 1) + " of " + std::to_string(m_plan.operations.size()) +
+            ": " + name + " (" + std::to_string(op.data.size()) + " bytes) at " + hex(op.start));
+        if (op.goToAppBefore && m_inBoot)
+            goToApp();
+        if (op.goToBootBefore)
+            m_inBoot = false; // asks the application again
         enterBoot(op);
         const Endpoint dev = m_bootEndpoint;
         const uint32_t size = static_cast<uint32_t>(op.data.size());
@@ -170,7 +190,9 @@ private:
                 putU32(p, op.start + offset);
                 putU16(p, static_cast<uint16_t>(n));
                 const auto got = *request(dev, Command::Read, p);
-                if (got.size() != n) throw Failure{"READ answered " + std::to_string(got.size()) + " bytes, not " + std::to_string(n)};
+                if (got.size() != n)
+                    throw Failure{"READ answered " + std::to_string(got.size()) + " bytes, not " +
+                                  std::to_string(n)};
                 for (uint32_t i = 0; i < n; ++i)
                     if (got[i] != op.data[offset + i])
                         throw Failure{"Read-back of " + op.file.string() + " differs from the device at " +
@@ -193,8 +215,8 @@ private:
             uint32_t crc = 0;
             const uint32_t mine = crc32(op.data);
             if (!r.u32(crc) || crc != mine)
-                throw Failure{"The device's checksum of " + op.file.string() + " is " + hex(crc) + ", the file's is " +
-                              hex(mine) + ". The device memory is not valid."};
+                throw Failure{"The device's checksum of " + op.file.string() + " is " + hex(crc) +
+                              ", the file's is " + hex(mine) + ". The device memory is not valid."};
             say("checksum record written at " + hex(op.cssAddress));
         }
         if (op.writeWid) {
@@ -213,7 +235,8 @@ private:
             request(dev, Command::Wid, p);
             say("protection written at " + hex(m_plan.protectionAddress));
         }
-        if (op.goToAppAfter) goToApp();
+        if (op.goToAppAfter)
+            goToApp();
     }
 
     const UpdatePlan& m_plan;
@@ -239,10 +262,12 @@ UpdateOutcome runUpdatePlan(const UpdatePlan& plan, Transport& transport, const 
     } catch (const Failure& f) {
         return {false, f.text};
     }
-    if (progress) progress({plan.operations.size(), plan.operations.size(), "done", 0, 0, 1.0});
-    return {true, plan.operations.empty() ? std::string("The job lists no operation: nothing was written.")
-                                          : "Update done: " + std::to_string(plan.operations.size()) +
-                                                " operation(s) written" + " to " + formatIpv4(plan.address) + "."};
+    if (progress)
+        progress({plan.operations.size(), plan.operations.size(), "done", 0, 0, 1.0});
+    return {true, plan.operations.empty()
+                      ? std::string("The job lists no operation: nothing was written.")
+                      : "Update done: " + std::to_string(plan.operations.size()) + " operation(s) written" +
+                            " to " + formatIpv4(plan.address) + "."};
 }
 
 } // namespace uc::boot

@@ -24,16 +24,17 @@ public:
     virtual ~Transport() = default;
     virtual void send(const Endpoint& to, std::span<const uint8_t> datagram) = 0;
     // The next datagram from the device's address, or nothing when `timeout` passed first.
-    virtual std::optional<std::vector<uint8_t>> receive(const Ipv4Octets& from, std::chrono::milliseconds timeout) = 0;
+    virtual std::optional<std::vector<uint8_t>> receive(const Ipv4Octets& from,
+                                                        std::chrono::milliseconds timeout) = 0;
 };
 
 struct Progress {
-    size_t operation = 0;  // 1-based
+    size_t operation = 0; // 1-based
     size_t operations = 0;
-    std::string step;      // "erasing", "writing", "reading back", ...
-    size_t done = 0;       // bytes of the step done
+    std::string step; // "erasing", "writing", "reading back", ...
+    size_t done = 0;  // bytes of the step done
     size_t total = 0;
-    double overall = 0;    // 0..1 over the whole plan
+    double overall = 0; // 0..1 over the whole plan
 };
 
 struct SequencerSettings {

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "cli/commands.hpp"
+#include "core/app/workspace_paths.hpp"
 #include "core/comm/pargen_checks.hpp"
 #include "core/comm/pargen_fields.hpp"
 #include "core/i18n/string_table.hpp"
 #include "core/snmp/trap_check.hpp"
 #include "core/snmp/trap_table.hpp"
-#include "core/app/workspace_paths.hpp"
 
 // check PROJECT_DIR: the OK checks of the communication settings window and of the SNMP access
 // editor, run on the project's documents as those windows would fill themselves from them.
@@ -43,8 +43,10 @@ int runCheck(const std::string& projectDir, Streams io) {
         io.err << *trap.error << "\n";
         return Exit_Failed;
     }
-    if (trap.readCut) io.err << "SNMP_Trap.xml: only the first 256 rows of SNMP_Trap_Read are checked\n";
-    if (trap.writeCut) io.err << "SNMP_Trap.xml: only the first 256 rows of SNMP_Trap_Write are checked\n";
+    if (trap.readCut)
+        io.err << "SNMP_Trap.xml: only the first 256 rows of SNMP_Trap_Read are checked\n";
+    if (trap.writeCut)
+        io.err << "SNMP_Trap.xml: only the first 256 rows of SNMP_Trap_Write are checked\n";
     if (const std::optional<TrapCheckFailure> failure = Controllo_dati(trap.read, trap.write)) {
         io.out << trapCheckMessage(*failure, strings) << "\n";
         return Exit_Failed;

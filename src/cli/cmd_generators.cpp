@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "cli/commands.hpp"
+#include "core/app/workspace_paths.hpp"
 #include "core/generators/gsdml_file_name.hpp"
 #include "core/generators/gsdml_writer.hpp"
 #include "core/generators/mib_writer.hpp"
-#include "core/app/workspace_paths.hpp"
 
 namespace uc::cli {
 

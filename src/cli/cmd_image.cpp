@@ -32,7 +32,8 @@ int runCompile(const CompileOptions& o, Streams io) {
         io.err << result.error << "\n";
         return Exit_Failed;
     }
-    for (const image::CompileWarning& w : result.warnings) io.err << "warning: " << w.text() << "\n";
+    for (const image::CompileWarning& w : result.warnings)
+        io.err << "warning: " << w.text() << "\n";
     const std::string bytes = image::serializeImage(*result.image);
     fs::path target;
     Status written;
@@ -86,10 +87,14 @@ int runDump(const DumpOptions& o, Streams io) {
 
 void setupImage(CLI::App& app, Streams io, int& exitCode) {
     auto compileOpts = std::make_shared<CompileOptions>();
-    CLI::App* compile = app.add_subcommand("compile", "Compile a project's documents into its configuration image");
-    compile->add_option("PROJECT_DIR", compileOpts->projectDir, "Project folder holding ParGen.xml and SNMP_Trap.xml")
+    CLI::App* compile =
+        app.add_subcommand("compile", "Compile a project's documents into its configuration image");
+    compile
+        ->add_option("PROJECT_DIR", compileOpts->projectDir,
+                     "Project folder holding ParGen.xml and SNMP_Trap.xml")
         ->required();
-    compile->add_option("-o,--output", compileOpts->output, "Image file to write (default PROJECT_DIR/bin/bank.bin)");
+    compile->add_option("-o,--output", compileOpts->output,
+                        "Image file to write (default PROJECT_DIR/bin/bank.bin)");
     compile->callback([compileOpts, io, &exitCode] { exitCode = runCompile(*compileOpts, io); });
 
     auto dumpOpts = std::make_shared<DumpOptions>();

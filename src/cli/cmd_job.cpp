@@ -5,8 +5,8 @@
 
 #include "cli/commands.hpp"
 #include "core/app/app_state.hpp"
-#include "core/device/update_job.hpp"
 #include "core/app/workspace_paths.hpp"
+#include "core/device/update_job.hpp"
 
 namespace uc::cli {
 
@@ -24,7 +24,8 @@ struct JobOptions {
 
 int runJob(const JobOptions& o, Streams io) {
     if (o.project.empty() || !isSafeProjectName(o.project)) {
-        io.err << "The project name \"" << o.project << "\" is not allowed: it must name a folder in PROJECTS.\n";
+        io.err << "The project name \"" << o.project
+               << "\" is not allowed: it must name a folder in PROJECTS.\n";
         return Exit_Failed;
     }
     std::error_code ec;
@@ -54,7 +55,8 @@ int runJob(const JobOptions& o, Streams io) {
 
 void setupJob(CLI::App& app, Streams io, int& exitCode) {
     auto opts = std::make_shared<JobOptions>();
-    CLI::App* cmd = app.add_subcommand("job", "Write the Ethernet update job Ethernet_Update.xml into WORKSPACE");
+    CLI::App* cmd =
+        app.add_subcommand("job", "Write the Ethernet update job Ethernet_Update.xml into WORKSPACE");
     cmd->add_option("WORKSPACE", opts->workspace, "The workspace folder (made absolute)")->required();
     cmd->add_option("PROJECT_NAME", opts->project, "The project folder in WORKSPACE/PROJECTS")->required();
     cmd->add_option("--ip", opts->address, "The device address, written as given")->required();

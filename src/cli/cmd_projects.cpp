@@ -4,8 +4,8 @@
 
 #include "cli/commands.hpp"
 #include "core/app/projects.hpp"
-#include "core/i18n/string_table.hpp"
 #include "core/app/workspace_paths.hpp"
+#include "core/i18n/string_table.hpp"
 
 namespace uc::cli {
 
@@ -15,7 +15,8 @@ namespace {
 
 bool workspaceExists(const fs::path& workspace, Streams io) {
     std::error_code ec;
-    if (fs::is_directory(workspace, ec)) return true;
+    if (fs::is_directory(workspace, ec))
+        return true;
     io.err << "Workspace folder not found: " << workspace.string() << "\n";
     return false;
 }
@@ -29,7 +30,8 @@ void setupProjects(CLI::App& app, Streams io, int& exitCode) {
     };
     auto args = std::make_shared<Args>();
 
-    CLI::App* create = app.add_subcommand("new", "Create a project folder (and its bin folder) under PROJECTS");
+    CLI::App* create =
+        app.add_subcommand("new", "Create a project folder (and its bin folder) under PROJECTS");
     create->add_option("WORKSPACE", args->workspace, "The workspace folder")->required();
     create->add_option("NAME", args->name, "The project name, used as the folder name")->required();
     create->callback([args, io, &exitCode] {
@@ -41,7 +43,8 @@ void setupProjects(CLI::App& app, Streams io, int& exitCode) {
         // PROJECTS is made here when missing, as start-up would.
         const fs::path projects = projectsFolder(workspace);
         std::error_code ec;
-        if (!fs::is_directory(projects, ec)) fs::create_directory(projects, ec);
+        if (!fs::is_directory(projects, ec))
+            fs::create_directory(projects, ec);
         if (const EntryStatus created = createProjectFolder(projects, args->name); !created.ok()) {
             io.err << builtInText(created.error()) << "\n";
             exitCode = Exit_Failed;
@@ -58,7 +61,8 @@ void setupProjects(CLI::App& app, Streams io, int& exitCode) {
             exitCode = Exit_Failed;
             return;
         }
-        for (const std::string& name : Load_Existing_Configuration(projectsFolder(workspace))) io.out << name << "\n";
+        for (const std::string& name : Load_Existing_Configuration(projectsFolder(workspace)))
+            io.out << name << "\n";
         exitCode = Exit_Done;
     });
 }

@@ -24,7 +24,8 @@ struct StringsOptions {
 // pilcrows, so that blanks at its ends survive and an empty text stays empty.
 void writeLanguageFile(std::ostream& out, const StringTable& table) {
     out << "\xEF\xBB\xBF";
-    for (int n = 0; n < String_Count; ++n) out << "STR " << n << " =\xC2\xB6" << table[n] << "\xC2\xB6\r\n";
+    for (int n = 0; n < String_Count; ++n)
+        out << "STR " << n << " =\xC2\xB6" << table[n] << "\xC2\xB6\r\n";
 }
 
 void writeJson(std::ostream& out, const StringTable& table) {

@@ -26,7 +26,8 @@ SimDevice::SimDevice(std::vector<uint8_t> flash, Options options)
 
 std::optional<std::vector<uint8_t>> SimDevice::handle(uint16_t port, std::span<const uint8_t> datagram) {
     const auto request = decode(datagram);
-    if (!request || request->command & Reply_Flag) return std::nullopt; // damaged or not a request: ignored
+    if (!request || request->command & Reply_Flag)
+        return std::nullopt; // damaged or not a request: ignored
     // A repeated request (its reply was lost) gets the same reply again and is not carried out twice,
     // also when it moved the device between application and boot loader.
     if (m_lastReply && m_lastReply->first == request->sequence && m_lastCommand == request->command &&
@@ -34,14 +35,17 @@ std::optional<std::vector<uint8_t>> SimDevice::handle(uint16_t port, std::span<c
         return m_lastReply->second;
     if (!m_boot) {
         // The application only answers INFO and GO_TO_BOOT on its own port.
-        if (port != Application_Port) return std::nullopt;
+        if (port != Application_Port)
+            return std::nullopt;
         const auto command = static_cast<Command>(request->command);
-        if (command != Command::Info && command != Command::GoToBoot) return std::nullopt;
+        if (command != Command::Info && command != Command::GoToBoot)
+            return std::nullopt;
     } else if (port != Boot_Port && port != Boot_Port_Sec) {
         return std::nullopt;
     }
     const std::vector<uint8_t> payload = execute(*request);
-    std::vector<uint8_t> reply = encode({static_cast<uint8_t>(request->command | Reply_Flag), request->sequence, payload});
+    std::vector<uint8_t> reply =
+        encode({static_cast<uint8_t>(request->command | Reply_Flag), request->sequence, payload});
     m_lastReply = std::make_pair(request->sequence, reply);
     m_lastCommand = request->command;
     m_lastPort = port;
@@ -60,24 +64,37 @@ std::vector<uint8_t> SimDevice::execute(const Message& request) {
         putU16(reply, static_cast<uint16_t>(Max_Block));
         break;
     case Command::GoToBoot:
-        if (!m_boot) say("entering the boot loader");
+        if (!m_boot)
+            say("entering the boot loader");
         m_boot = true;
         m_configWrittenEnd = 0;
         break;
-    case Command::Erase: status = erase(r); break;
-    case Command::Write: status = write(r); break;
-    case Command::Read: status = read(r, reply); break;
-    case Command::Css: status = css(r, reply); break;
-    case Command::Wid: status = wid(r); break;
+    case Command::Erase:
+        status = erase(r);
+        break;
+    case Command::Write:
+        status = write(r);
+        break;
+    case Command::Read:
+        status = read(r, reply);
+        break;
+    case Command::Css:
+        status = css(r, reply);
+        break;
+    case Command::Wid:
+        status = wid(r);
+        break;
     case Command::GoToApp:
         say("starting the application");
         m_boot = false;
         if (m_configWrittenEnd > Config_Bank_Start && onConfigurationImage)
-            onConfigurationImage(std::span<const uint8_t>(m_flash).subspan(Config_Bank_Start,
-                                                                            m_configWrittenEnd - Config_Bank_Start));
+            onConfigurationImage(std::span<const uint8_t>(m_flash).subspan(
+                Config_Bank_Start, m_configWrittenEnd - Config_Bank_Start));
         m_configWrittenEnd = 0;
         break;
-    default: status = static_cast<uint8_t>(Status::Unsupported); break;
+    default:
+        status = static_cast<uint8_t>(Status::Unsupported);
+        break;
     }
     if (status != static_cast<uint8_t>(Status::Ok)) {
         say(std::string(commandName(request.command)) + " refused: " + statusText(status));
@@ -88,10 +105,13 @@ std::vector<uint8_t> SimDevice::execute(const Message& request) {
 
 uint8_t SimDevice::erase(Reader& r) {
     uint32_t address = 0, length = 0;
-    if (!r.u32(address) || !r.u32(length)) return static_cast<uint8_t>(Status::BadRequest);
-    if (!inside(address, length, {0, Flash_Size})) return static_cast<uint8_t>(Status::OutOfRange);
+    if (!r.u32(address) || !r.u32(length))
+        return static_cast<uint8_t>(Status::BadRequest);
+    if (!inside(address, length, {0, Flash_Size}))
+        return static_cast<uint8_t>(Status::OutOfRange);
     const uint32_t begin = address / Sector_Size * Sector_Size;
-    const uint32_t end = std::min<uint32_t>((address + length + Sector_Size - 1) / Sector_Size * Sector_Size, Flash_Size);
+    const uint32_t end =
+        std::min<uint32_t>((address + length + Sector_Size - 1) / Sector_Size * Sector_Size, Flash_Size);
     std::fill(m_flash.begin() + begin, m_flash.begin() + end, 0xFF);
     say("erased " + hex(begin) + ".." + hex(end));
     return static_cast<uint8_t>(Status::Ok);
@@ -104,17 +124,23 @@ uint8_t SimDevice::write(Reader& r) {
     if (!r.u8(memoryType) || !r.u8(bank) || !r.u32(address) || !r.u16(length) || r.rest().size() != length ||
         length > Max_Block)
         return static_cast<uint8_t>(Status::BadRequest);
-    if (memoryType != 0) return static_cast<uint8_t>(Status::Unsupported);
+    if (memoryType != 0)
+        return static_cast<uint8_t>(Status::Unsupported);
     const auto range = bankRange(bank);
-    if (!range) return static_cast<uint8_t>(Status::Unsupported);
-    if (!inside(address, length, {0, Flash_Size})) return static_cast<uint8_t>(Status::OutOfRange);
-    if (!inside(address, length, *range)) return static_cast<uint8_t>(Status::WrongBank);
+    if (!range)
+        return static_cast<uint8_t>(Status::Unsupported);
+    if (!inside(address, length, {0, Flash_Size}))
+        return static_cast<uint8_t>(Status::OutOfRange);
+    if (!inside(address, length, *range))
+        return static_cast<uint8_t>(Status::WrongBank);
     const auto data = r.rest();
     for (uint32_t i = 0; i < length; ++i)
-        if ((m_flash[address + i] & data[i]) != data[i]) return static_cast<uint8_t>(Status::NotErased);
+        if ((m_flash[address + i] & data[i]) != data[i])
+            return static_cast<uint8_t>(Status::NotErased);
     for (uint32_t i = 0; i < length; ++i) {
         uint8_t b = data[i];
-        if (m_options.corruptFlashAt && *m_options.corruptFlashAt == address + i) b ^= 0x01;
+        if (m_options.corruptFlashAt && *m_options.corruptFlashAt == address + i)
+            b ^= 0x01;
         m_flash[address + i] = b;
     }
     if (address >= Config_Bank_Start && address < Config_Bank_End)
@@ -128,8 +154,10 @@ uint8_t SimDevice::read(Reader& r, std::vector<uint8_t>& reply) {
     uint16_t length = 0;
     if (!r.u8(memoryType) || !r.u32(address) || !r.u16(length) || length > Max_Block)
         return static_cast<uint8_t>(Status::BadRequest);
-    if (memoryType != 0) return static_cast<uint8_t>(Status::Unsupported);
-    if (!inside(address, length, {0, Flash_Size})) return static_cast<uint8_t>(Status::OutOfRange);
+    if (memoryType != 0)
+        return static_cast<uint8_t>(Status::Unsupported);
+    if (!inside(address, length, {0, Flash_Size}))
+        return static_cast<uint8_t>(Status::OutOfRange);
     reply.insert(reply.end(), m_flash.begin() + address, m_flash.begin() + address + length);
     return static_cast<uint8_t>(Status::Ok);
 }
@@ -145,22 +173,26 @@ uint8_t SimDevice::css(Reader& r, std::vector<uint8_t>& reply) {
     // The checksum record: command, three zero bytes, start, length, CRC-32 (little-endian).
     std::vector<uint8_t> record{command, 0, 0, 0};
     for (uint32_t v : {start, length, crc})
-        for (int k = 0; k < 4; ++k) record.push_back(static_cast<uint8_t>(v >> (8 * k)));
+        for (int k = 0; k < 4; ++k)
+            record.push_back(static_cast<uint8_t>(v >> (8 * k)));
     storeInternal(cssAddress, record);
     putU32(reply, crc);
-    say("checksum record at " + hex(cssAddress) + ": CRC-32 " + hex(crc) + " over " + hex(start) + "+" + hex(length));
+    say("checksum record at " + hex(cssAddress) + ": CRC-32 " + hex(crc) + " over " + hex(start) + "+" +
+        hex(length));
     return static_cast<uint8_t>(Status::Ok);
 }
 
 uint8_t SimDevice::wid(Reader& r) {
     uint32_t address = 0;
     uint8_t command = 0;
-    if (!r.u32(address) || !r.u8(command)) return static_cast<uint8_t>(Status::BadRequest);
+    if (!r.u32(address) || !r.u8(command))
+        return static_cast<uint8_t>(Status::BadRequest);
     const auto data = r.rest();
     if (!inside(address, static_cast<uint32_t>(data.size()), {0, Flash_Size}))
         return static_cast<uint8_t>(Status::OutOfRange);
     storeInternal(address, data);
-    say("internal data at " + hex(address) + ": " + std::to_string(data.size()) + " bytes, command " + hex(command));
+    say("internal data at " + hex(address) + ": " + std::to_string(data.size()) + " bytes, command " +
+        hex(command));
     return static_cast<uint8_t>(Status::Ok);
 }
 

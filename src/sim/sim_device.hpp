@@ -49,7 +49,8 @@ private:
     uint8_t wid(Reader& r);
     void storeInternal(uint32_t address, std::span<const uint8_t> bytes);
     void say(const std::string& line) {
-        if (log) log(line);
+        if (log)
+            log(line);
     }
 
     std::vector<uint8_t> m_flash;

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "boot/boot_protocol.hpp"
-#include "sim/sim_device.hpp"
 #include "boot/update_sequencer.hpp"
+#include "sim/sim_device.hpp"
 
 using namespace uc::boot;
 using namespace std::chrono_literals;
@@ -47,11 +47,14 @@ public:
     LossyLink(SimDevice& d, double loss, unsigned seed) : m_device(d), m_loss(loss), m_random(seed) {}
     void send(const Endpoint& to, std::span<const uint8_t> datagram) override {
         ++sent;
-        if (lost()) return;
-        if (auto reply = m_device.handle(to.port, datagram); reply && !lost()) m_queue.push_back(*reply);
+        if (lost())
+            return;
+        if (auto reply = m_device.handle(to.port, datagram); reply && !lost())
+            m_queue.push_back(*reply);
     }
     std::optional<std::vector<uint8_t>> receive(const uc::Ipv4Octets&, std::chrono::milliseconds) override {
-        if (m_queue.empty()) return std::nullopt;
+        if (m_queue.empty())
+            return std::nullopt;
         auto d = m_queue.front();
         m_queue.pop_front();
         return d;
@@ -68,7 +71,8 @@ private:
 
 std::vector<uint8_t> pattern(size_t n, uint8_t salt) {
     std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 7 + salt + (i >> 8));
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(i * 7 + salt + (i >> 8));
     return v;
 }
 
@@ -109,7 +113,9 @@ TEST(UpdateSequencer, WritesBothImagesThroughLosses) {
     for (double loss : {0.0, 0.1, 0.3}) {
         SimDevice device({}, {});
         std::vector<uint8_t> landed;
-        device.onConfigurationImage = [&](std::span<const uint8_t> image) { landed.assign(image.begin(), image.end()); };
+        device.onConfigurationImage = [&](std::span<const uint8_t> image) {
+            landed.assign(image.begin(), image.end());
+        };
         LossyLink link(device, loss, 42);
         const UpdatePlan p = plan(true);
         const UpdateOutcome out = runUpdatePlan(p, link, {1ms, 12, 1});
@@ -178,7 +184,8 @@ TEST(UpdateSequencer, RepeatedRequestIsNotCarriedOutTwice) {
     ASSERT_TRUE(first && again);
     EXPECT_EQ(*first, *again);
     EXPECT_EQ(decode(*first)->payload, std::vector<uint8_t>{0});
-    // The application port is silent while the boot loader runs, and the boot port while the application runs.
+    // The application port is silent while the boot loader runs, and the boot port while the application
+    // runs.
     EXPECT_FALSE(device.handle(Application_Port, encode({static_cast<uint8_t>(Command::Info), 8, {}})));
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/device/update_job.hpp"
 #include "boot/update_plan.hpp"
+#include "core/device/update_job.hpp"
 #include "core/platform/atomic_file.hpp"
-#include "support/temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,8 @@ struct Workspace {
         uc::test::writeFile(dir / "PROJECTS" / "P" / "bin" / "bank.bin", std::string(26624, 'C'));
     }
     fs::path writeJob(const std::string& address, uc::UpdateJobChoice choice = {}) {
-        EXPECT_FALSE(uc::test::errorOf(uc::Compile_XML_Parameter({address, dir / "MASTER", dir / "PROJECTS" / "P", choice}, dir.path())));
+        EXPECT_FALSE(uc::test::errorOf(uc::Compile_XML_Parameter(
+            {address, dir / "MASTER", dir / "PROJECTS" / "P", choice}, dir.path())));
         return dir / "Ethernet_Update.xml";
     }
 };
@@ -53,7 +54,8 @@ TEST(UpdatePlan, RefusesWhatTheToolCannotCarryOut) {
     };
     const Case cases[] = {
         {"address is a name", [](Workspace& w) { return w.writeJob("converter.local"); }, "IP_Address_Dev"},
-        {"address with an octet too large", [](Workspace& w) { return w.writeJob("127.0.0.256"); }, "IP_Address_Dev"},
+        {"address with an octet too large", [](Workspace& w) { return w.writeJob("127.0.0.256"); },
+         "IP_Address_Dev"},
         {"firmware image missing",
          [](Workspace& w) {
              fs::remove(w.dir / "MASTER" / "Sim51820.sim");
@@ -75,7 +77,8 @@ TEST(UpdatePlan, RefusesWhatTheToolCannotCarryOut) {
          "cannot be read"},
         {"another version",
          [](Workspace& w) {
-             uc::test::writeFile(w.dir / "v.xml", "<Ethernet_Update><Version>999</Version></Ethernet_Update>");
+             uc::test::writeFile(w.dir / "v.xml",
+                                 "<Ethernet_Update><Version>999</Version></Ethernet_Update>");
              return w.dir / "v.xml";
          },
          "Version"},

@@ -3,15 +3,17 @@
 #include <sstream>
 
 #include "cli/commands.hpp"
-#include "core/i18n/string_table.hpp"
 #include "cli_run.hpp"
+#include "core/i18n/string_table.hpp"
 #include "temp_dir.hpp"
 
 namespace {
 
 using CheckRun = uc::test::CliRun;
 
-CheckRun check(const std::filesystem::path& project) { return uc::test::runCliInProcess({"check", project.string()}); }
+CheckRun check(const std::filesystem::path& project) {
+    return uc::test::runCliInProcess({"check", project.string()});
+}
 
 const char* Trap_Head = "<SNMP_Trap><SNMP_Trap_Read>";
 const char* Good_Row = "<row Community_Name='Harbor' Type='Int' Position='0' Bit='0' NumBits='8' "
@@ -25,11 +27,12 @@ TEST(CliCheck, ProjectWithoutDocumentsPassesOnFallbacks) {
 
 TEST(CliCheck, PrintsTheFirstTableFailureAsTheEditorShowsIt) {
     uc::test::TempDir dir;
-    uc::test::writeFile(dir / "SNMP_Trap.xml",
-                        std::string(Trap_Head) + Good_Row +
-                            "<row Enable='N' Community_Name='Harbor'/>"
-                            "<row Community_Name='Harbor' Position='0' Bit='0' NumBits='8' IP_Address='10.0.0.1'/>"
-                            "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+    uc::test::writeFile(
+        dir / "SNMP_Trap.xml",
+        std::string(Trap_Head) + Good_Row +
+            "<row Enable='N' Community_Name='Harbor'/>"
+            "<row Community_Name='Harbor' Position='0' Bit='0' NumBits='8' IP_Address='10.0.0.1'/>"
+            "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
     const CheckRun r = check(dir.path());
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "Error row 3!! [SNMP Read] Type must be selected\n");
@@ -48,7 +51,8 @@ TEST(CliCheck, NamesARowWithoutCommunityNameThatHasRowsBelow) {
     const CheckRun r = check(dir.path());
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "Error row 2" + uc::StringTable()[1132] + "\n");
-    EXPECT_EQ(r.out.rfind("Error row 2!! [SNMP Read] Community Name is empty, but rows below it hold data", 0), 0u)
+    EXPECT_EQ(
+        r.out.rfind("Error row 2!! [SNMP Read] Community Name is empty, but rows below it hold data", 0), 0u)
         << r.out;
 
     // Blank rows below the end are no data.
@@ -60,10 +64,11 @@ TEST(CliCheck, NamesARowWithoutCommunityNameThatHasRowsBelow) {
 
 TEST(CliCheck, DuplicateDescriptionsAcrossTables) {
     uc::test::TempDir dir;
-    uc::test::writeFile(dir / "SNMP_Trap.xml",
-                        std::string(Trap_Head) + Good_Row +
-                            "</SNMP_Trap_Read><SNMP_Trap_Write><row Community_Name='Tangelo' Type='String' "
-                            "Position='4' Bit='0' NumBits='2' Description='a'/></SNMP_Trap_Write></SNMP_Trap>");
+    uc::test::writeFile(
+        dir / "SNMP_Trap.xml",
+        std::string(Trap_Head) + Good_Row +
+            "</SNMP_Trap_Read><SNMP_Trap_Write><row Community_Name='Tangelo' Type='String' "
+            "Position='4' Bit='0' NumBits='2' Description='a'/></SNMP_Trap_Write></SNMP_Trap>");
     const CheckRun r = check(dir.path());
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, uc::StringTable()[1080] + "\n");

@@ -20,7 +20,8 @@ const auto cli = uc::test::runCliInProcess;
 
 std::set<std::string> tree(const fs::path& root) {
     std::set<std::string> paths;
-    for (const auto& e : fs::recursive_directory_iterator(root)) paths.insert(e.path().lexically_relative(root).string());
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        paths.insert(e.path().lexically_relative(root).string());
     return paths;
 }
 
@@ -30,7 +31,8 @@ TEST(CliNew, CreatesProjectsAndTheProjectSilentlyWithoutTouchingTheSettings) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(tree(tmp.path()), (std::set<std::string>{"PROJECTS", "PROJECTS/Plant 1", "PROJECTS/Plant 1/bin"}));
+    EXPECT_EQ(tree(tmp.path()),
+              (std::set<std::string>{"PROJECTS", "PROJECTS/Plant 1", "PROJECTS/Plant 1/bin"}));
 }
 
 TEST(CliNew, RefusalsPrintTheMessageAndCreateNothing) {
@@ -55,7 +57,8 @@ TEST(CliNew, RefusalsPrintTheMessageAndCreateNothing) {
         EXPECT_EQ(tree(tmp.path()), before);
     }
     EXPECT_EQ(uc::test::readFile(tmp / "ws" / "Travio.xml"), "<Conf_Settings/>");
-    EXPECT_EQ(cli({"new", ws, "a"}).err, "Error! Name project is not valid because directory already exists\n");
+    EXPECT_EQ(cli({"new", ws, "a"}).err,
+              "Error! Name project is not valid because directory already exists\n");
 }
 
 TEST(CliNew, MissingWorkspaceIsRefusedAndNotCreated) {
@@ -77,7 +80,8 @@ TEST(CliNew, UsageErrors) {
 TEST(CliList, PrintsTheDialogsOrderOneALine) {
     TempDir tmp;
     const std::string ws = tmp.path().string();
-    for (const char* name : {"beta", "Alpha", "alpha", "-dash"}) ASSERT_EQ(cli({"new", ws, "--", name}).code, 0);
+    for (const char* name : {"beta", "Alpha", "alpha", "-dash"})
+        ASSERT_EQ(cli({"new", ws, "--", name}).code, 0);
     fs::create_directory(tmp / "PROJECTS" / ".hidden");
     uc::test::writeFile(tmp / "PROJECTS" / "file", "");
 

@@ -18,7 +18,8 @@ TEST(CommandLine, VersionPrintsTheConfiguratorVersion) {
 }
 
 TEST(CommandLine, UsageErrorsExitWithTwo) {
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"no-such-command"}, {"--no-such-option"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"no-such-command"}, {"--no-such-option"}}) {
         const CliRun r = run(args);
         EXPECT_EQ(r.code, 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_FALSE(r.err.empty());

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "cli/commands.hpp"
+#include "cli_run.hpp"
 #include "core/i18n/string_table.hpp"
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/file_read.hpp"
-#include "cli_run.hpp"
 #include "temp_dir.hpp"
 
 namespace {
@@ -25,7 +25,9 @@ const std::string P = "\xC2\xB6";
 TEST(StringsCommand, PrintsALanguageFileThatGivesBackTheTable) {
     uc::test::TempDir dir;
     // Windows-1252 input; texts a plain line could not carry: blanks at the ends, an empty text.
-    uc::test::writeFile(dir / "in.lng", "STR 13 = \xB6 Opzioni \xB6\nSTR 14 = \xB6\xB6\nSTR 1899 = a = b\nSTR 20 = \xE9t\xE9");
+    uc::test::writeFile(
+        dir / "in.lng",
+        "STR 13 = \xB6 Opzioni \xB6\nSTR 14 = \xB6\xB6\nSTR 1899 = a = b\nSTR 20 = \xE9t\xE9");
     const CliRun r = strings({(dir / "in.lng").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -35,7 +37,8 @@ TEST(StringsCommand, PrintsALanguageFileThatGivesBackTheTable) {
     uc::StringTable expected;
     expected.applyLanguageText(uc::test::readFile(dir / "in.lng"));
     uc::StringTable readBack;
-    for (int n = 0; n < uc::String_Count; ++n) readBack.set(n, "x"); // every entry must be named
+    for (int n = 0; n < uc::String_Count; ++n)
+        readBack.set(n, "x"); // every entry must be named
     readBack.applyLanguageText(r.out);
     EXPECT_EQ(readBack.entries(), expected.entries());
     EXPECT_EQ(readBack[13], " Opzioni ");
@@ -44,20 +47,25 @@ TEST(StringsCommand, PrintsALanguageFileThatGivesBackTheTable) {
 
     // One line per entry, in entry order.
     size_t lines = 0;
-    for (char c : r.out) lines += c == '\n';
+    for (char c : r.out)
+        lines += c == '\n';
     EXPECT_EQ(lines, 1900u);
 }
 
 TEST(StringsCommand, JsonIsAnArrayOfTheTextsWithEscapes) {
     uc::test::TempDir dir;
-    uc::test::writeFile(dir / "in.lng", "STR 0 = a\\b\tc\x01" "d");
+    uc::test::writeFile(dir / "in.lng", "STR 0 = a\\b\tc\x01"
+                                        "d");
     const CliRun r = strings({(dir / "in.lng").string(), "--json"});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.out.rfind("[\n  \"a\\\\b\\tc\\u0001d\",\n", 0), 0u) << r.out.substr(0, 40);
-    EXPECT_NE(r.out.find("\"!! [SNMP Read] Community Name is not correct (allowed characters are \\\"a\\\"..\\\"z\\\""),
-              std::string::npos);
+    EXPECT_NE(
+        r.out.find(
+            "\"!! [SNMP Read] Community Name is not correct (allowed characters are \\\"a\\\"..\\\"z\\\""),
+        std::string::npos);
     size_t items = 0;
-    for (size_t p = r.out.find("\n  \""); p != std::string::npos; p = r.out.find("\n  \"", p + 1)) ++items;
+    for (size_t p = r.out.find("\n  \""); p != std::string::npos; p = r.out.find("\n  \"", p + 1))
+        ++items;
     EXPECT_EQ(items, 1900u);
     EXPECT_EQ(r.out.substr(r.out.size() - 3), "\n]\n");
 }
@@ -65,18 +73,18 @@ TEST(StringsCommand, JsonIsAnArrayOfTheTextsWithEscapes) {
 TEST(StringsCommand, LintReportsDoubtfulLinesWithTheirNumbers) {
     uc::test::TempDir dir;
     uc::test::writeFile(dir / "it.lng", "[Italiano] header\r\n"
-                                         "; a comment\r\n"
-                                         "\r\n"
-                                         "str 13 = Opzioni\r\n"   // 4
-                                         "STR 12= Info\r\n"       // 5
-                                         "STR 12 Info\r\n"        // 6
-                                         "STR x1 = Info\r\n"      // 7
-                                         "STR 1900 = Info\r\n"    // 8
-                                         "STR -3 = Info\r\n"      // 9
-                                         "STR 17 = Nuova\r\n"     // 10
-                                         "STR 17 = Nuova 2\r\n"   // 11
-                                         "STR 5= Passo\r\n"       // 12
-                                         "STR 18 = Apri /#/ ok\r\n");
+                                        "; a comment\r\n"
+                                        "\r\n"
+                                        "str 13 = Opzioni\r\n" // 4
+                                        "STR 12= Info\r\n"     // 5
+                                        "STR 12 Info\r\n"      // 6
+                                        "STR x1 = Info\r\n"    // 7
+                                        "STR 1900 = Info\r\n"  // 8
+                                        "STR -3 = Info\r\n"    // 9
+                                        "STR 17 = Nuova\r\n"   // 10
+                                        "STR 17 = Nuova 2\r\n" // 11
+                                        "STR 5= Passo\r\n"     // 12
+                                        "STR 18 = Apri /#/ ok\r\n");
     const CliRun r = strings({(dir / "it.lng").string(), "--lint"});
     ASSERT_EQ(r.code, 0);
     const std::string f = (dir / "it.lng").string();
@@ -90,9 +98,11 @@ TEST(StringsCommand, LintReportsDoubtfulLinesWithTheirNumbers) {
         ":11: sets entry 17 again (first set on line 10)",
         ":12: has no blank before \"=\": the number \"5\" loses its last character and the line is ignored",
     };
-    for (const char* e : expected) EXPECT_NE(r.err.find(f + e), std::string::npos) << e << "\n" << r.err;
+    for (const char* e : expected)
+        EXPECT_NE(r.err.find(f + e), std::string::npos) << e << "\n" << r.err;
     size_t findings = 0;
-    for (char c : r.err) findings += c == '\n';
+    for (char c : r.err)
+        findings += c == '\n';
     EXPECT_EQ(findings, std::size(expected)) << r.err;
     // The table is still printed.
     EXPECT_NE(r.out.find("STR 17 =" + P + "Nuova 2" + P), std::string::npos);
@@ -101,8 +111,8 @@ TEST(StringsCommand, LintReportsDoubtfulLinesWithTheirNumbers) {
 TEST(StringsCommand, LintDropsOneCharacterBeforeEquals) {
     uc::test::TempDir dir;
     uc::test::writeFile(dir / "it.lng", "\xEF\xBB\xBF"
-                                         "STR 12\xC2\xA0= Info\r\n"       // a no-break space is a blank
-                                         "STR 13\xE2\x82\xAC= Opzioni\r\n"); // a euro sign is not
+                                        "STR 12\xC2\xA0= Info\r\n"          // a no-break space is a blank
+                                        "STR 13\xE2\x82\xAC= Opzioni\r\n"); // a euro sign is not
     const CliRun r = strings({(dir / "it.lng").string(), "--lint"});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.err, (dir / "it.lng").string() +
@@ -136,7 +146,8 @@ TEST(StringsCommand, ShippedLanguageFilesLintClean) {
     const auto folder = std::filesystem::path(UC51820_SOURCE_DIR) / "lang";
     size_t checked = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        if (e.path().extension() != ".lng") continue;
+        if (e.path().extension() != ".lng")
+            continue;
         ++checked;
         const CliRun r = strings({e.path().string(), "--lint"});
         EXPECT_EQ(r.code, 0) << e.path();
@@ -156,7 +167,8 @@ TEST(ShippedEnglishFile, AgreesWithTheBuiltInTexts) {
     uc::StringTable fromFile;
     ASSERT_TRUE(fromFile.Read_Lang_File(file));
     const uc::StringTable builtIn;
-    for (int n = 0; n < uc::String_Count; ++n) EXPECT_EQ(fromFile[n], builtIn[n]) << "entry " << n;
+    for (int n = 0; n < uc::String_Count; ++n)
+        EXPECT_EQ(fromFile[n], builtIn[n]) << "entry " << n;
 }
 
 } // namespace
@@ -174,7 +186,8 @@ TEST(ShippedTranslations, NameEveryEntryThatHasABuiltInText) {
         const std::string* bytes = &read.bytes;
         uc::StringTable named;
         const std::string unnamed = "\x01";
-        for (int n = 0; n < uc::String_Count; ++n) named.set(n, unnamed);
+        for (int n = 0; n < uc::String_Count; ++n)
+            named.set(n, unnamed);
         named.applyLanguageText(*bytes);
         for (int n = 0; n < uc::String_Count; ++n) {
             if (builtIn[n] != " ") {

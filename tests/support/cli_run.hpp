@@ -18,7 +18,8 @@ struct CliRun {
 inline CliRun runCliInProcess(std::vector<std::string> args) {
     args.insert(args.begin(), "uc51820-cli");
     std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
     std::ostringstream out, err;
     const int code = uc::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
     return {code, out.str(), err.str()};

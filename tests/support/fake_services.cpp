@@ -7,8 +7,10 @@ namespace uc::test {
 bool FakePrompts::question(QWidget*, const QString& text) {
     questions << text;
     shown << text;
-    if (onQuestion) onQuestion(text);
-    if (answers.empty()) return false;
+    if (onQuestion)
+        onQuestion(text);
+    if (answers.empty())
+        return false;
     const bool a = answers.front();
     answers.pop_front();
     return a;
@@ -16,7 +18,8 @@ bool FakePrompts::question(QWidget*, const QString& text) {
 
 std::optional<QString> FakePrompts::saveFileName(QWidget*, const SaveRequest& request) {
     saveRequests.push_back(request);
-    if (savePaths.empty()) return std::nullopt;
+    if (savePaths.empty())
+        return std::nullopt;
     auto p = savePaths.front();
     savePaths.pop_front();
     return p;
@@ -34,14 +37,16 @@ std::unique_ptr<ui::Launcher::Handle> FakeLauncher::start(const QString& program
                                                           const QString& workingFolder) {
     started << program;
     workingFolders << workingFolder;
-    if (!canStart) return nullptr;
+    if (!canStart)
+        return nullptr;
     return std::make_unique<FakeHandle>(runsForever);
 }
 
 EchoReply FakeIcmpEcho::echo(const Ipv4Octets& to, const std::function<void()>&) {
     hosts.push_back(to);
     const EchoReply r = answers.empty() ? fallback : answers.front();
-    if (!answers.empty()) answers.pop_front();
+    if (!answers.empty())
+        answers.pop_front();
     m_clock.t += r == EchoReply::Data ? std::chrono::milliseconds(1) : std::chrono::milliseconds(400);
     return r;
 }

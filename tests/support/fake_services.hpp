@@ -16,13 +16,19 @@ namespace uc::test {
 
 class FakePrompts final : public ui::Prompts {
 public:
-    void error(QWidget*, const QString& text) override { errors << text; shown << text; }
-    void information(QWidget*, const QString& text) override { infos << text; shown << text; }
+    void error(QWidget*, const QString& text) override {
+        errors << text;
+        shown << text;
+    }
+    void information(QWidget*, const QString& text) override {
+        infos << text;
+        shown << text;
+    }
     bool question(QWidget*, const QString& text) override;
     std::optional<QString> saveFileName(QWidget*, const SaveRequest& request) override;
 
     QStringList errors, infos, questions, shown;
-    std::deque<bool> answers;               // next answers to questions; No when empty
+    std::deque<bool> answers;                     // next answers to questions; No when empty
     std::deque<std::optional<QString>> savePaths; // next file dialog results; cancel when empty
     std::vector<SaveRequest> saveRequests;
     // Runs at each question, e.g. to look at the window while it asks.

@@ -43,8 +43,14 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
-fs::path smiModulesDir() { return fs::path(UC51820_SOURCE_DIR) / "mibs"; }
-fs::path testDataDir() { return UC51820_TEST_DATA_DIR; }
-fs::path binDir() { return UC51820_BIN_DIR; }
+fs::path smiModulesDir() {
+    return fs::path(UC51820_SOURCE_DIR) / "mibs";
+}
+fs::path testDataDir() {
+    return UC51820_TEST_DATA_DIR;
+}
+fs::path binDir() {
+    return UC51820_BIN_DIR;
+}
 
 } // namespace uc::test

@@ -12,18 +12,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "sim/sim_device.hpp"
 #include "core/device/valid_ip.hpp"
 #include "core/image/image_dump.hpp"
 #include "core/image/image_layout.hpp"
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/file_read.hpp"
 #include "core/platform/number.hpp"
+#include "sim/sim_device.hpp"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+void onSignal(int) {
+    g_stop = 1;
+}
 
 constexpr const char* Test_Firmware_Mark = "UC51820 SIMULATOR TEST FIRMWARE - NOT FOR A REAL CONVERTER";
 
@@ -41,7 +43,8 @@ std::string testFirmware(size_t size) {
 
 int openPort(const uc::Ipv4Octets& address, uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
+    if (fd < 0)
+        return -1;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
@@ -62,8 +65,8 @@ void printConfiguration(std::span<const uint8_t> image) {
     const auto decoded =
         uc::image::decodeImage(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
     if (!decoded.checksumOk()) {
-        std::cout << "  checksum wrong: stored " << decoded.storedChecksum << ", computed " << decoded.computedChecksum
-                  << "\n";
+        std::cout << "  checksum wrong: stored " << decoded.storedChecksum << ", computed "
+                  << decoded.computedChecksum << "\n";
         return;
     }
     std::cout << "  checksum correct\n" << uc::image::describeImage(decoded) << std::flush;
@@ -88,9 +91,12 @@ int main(int argc, char** argv) {
     app.add_option("--test-firmware-size", testFirmwareSize, "Size of the test firmware image in bytes")
         ->check(CLI::Range(64, 0x60000));
     app.add_flag("--start-in-boot", startInBoot, "Start in the boot loader instead of the application");
-    app.add_option("--drop", dropPercent, "Percent of datagrams lost, each way")->check(CLI::Range(0.0, 100.0));
-    app.add_option("--corrupt", corruptPercent, "Percent of incoming datagrams damaged")->check(CLI::Range(0.0, 100.0));
-    app.add_option("--corrupt-flash-at", corruptFlashAt, "Faulty flash cell: writes store bit 0 inverted there");
+    app.add_option("--drop", dropPercent, "Percent of datagrams lost, each way")
+        ->check(CLI::Range(0.0, 100.0));
+    app.add_option("--corrupt", corruptPercent, "Percent of incoming datagrams damaged")
+        ->check(CLI::Range(0.0, 100.0));
+    app.add_option("--corrupt-flash-at", corruptFlashAt,
+                   "Faulty flash cell: writes store bit 0 inverted there");
     app.add_option("--seed", seed, "Seed of the drop and damage choices (a run repeats)");
     CLI11_PARSE(app, argc, argv);
 
@@ -100,8 +106,8 @@ int main(int argc, char** argv) {
             std::cerr << "The test firmware could not be written: " << written.error() << "\n";
             return 1;
         }
-        std::cout << "test firmware (" << testFirmwareSize << " bytes, not for a real converter): " << testFirmwareFile
-                  << "\n";
+        std::cout << "test firmware (" << testFirmwareSize
+                  << " bytes, not for a real converter): " << testFirmwareFile << "\n";
         return 0;
     }
     const auto address = uc::parseIpv4Host(addressText);
@@ -114,7 +120,8 @@ int main(int argc, char** argv) {
     if (!corruptFlashAt.empty()) {
         const int32_t at = uc::strToIntDef(corruptFlashAt, -1);
         if (at < 0 || static_cast<uint32_t>(at) >= uc::boot::Flash_Size) {
-            std::cerr << "--corrupt-flash-at \"" << corruptFlashAt << "\" is not an address in the flash memory\n";
+            std::cerr << "--corrupt-flash-at \"" << corruptFlashAt
+                      << "\" is not an address in the flash memory\n";
             return 2;
         }
         options.corruptFlashAt = static_cast<uint32_t>(at);
@@ -123,7 +130,8 @@ int main(int argc, char** argv) {
     if (std::filesystem::exists(flashFile)) {
         const uc::FileRead read = uc::readRegularFile(flashFile, uc::boot::Flash_Size);
         if (!read.ok() || read.bytes.size() != uc::boot::Flash_Size) {
-            std::cerr << "The flash file " << flashFile << " is not a " << uc::boot::Flash_Size << "-byte memory image\n";
+            std::cerr << "The flash file " << flashFile << " is not a " << uc::boot::Flash_Size
+                      << "-byte memory image\n";
             return 1;
         }
         flash.assign(read.bytes.begin(), read.bytes.end());
@@ -131,8 +139,8 @@ int main(int argc, char** argv) {
     uc::boot::SimDevice device(std::move(flash), options);
     const auto save = [&] {
         const auto& f = device.flash();
-        const uc::Status saved =
-            uc::writeFileAtomic(flashFile, std::string_view(reinterpret_cast<const char*>(f.data()), f.size()));
+        const uc::Status saved = uc::writeFileAtomic(
+            flashFile, std::string_view(reinterpret_cast<const char*>(f.data()), f.size()));
         if (!saved.ok())
             std::cerr << "The flash file could not be saved: " << saved.error() << "\n";
     };
@@ -144,15 +152,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) {
         fds[i] = {openPort(*address, ports[i]), POLLIN, 0};
         if (fds[i].fd < 0) {
-            std::cerr << "Cannot listen on " << addressText << " port " << ports[i] << ": " << std::strerror(errno) << "\n";
+            std::cerr << "Cannot listen on " << addressText << " port " << ports[i] << ": "
+                      << std::strerror(errno) << "\n";
             return 1;
         }
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     save(); // the flash file exists once the simulator listens
-    std::cout << "converter simulator listening on " << addressText << " (application 5000, boot 2008 and 2007), "
-              << (startInBoot ? "boot loader" : "application") << " running\n"
+    std::cout << "converter simulator listening on " << addressText
+              << " (application 5000, boot 2008 and 2007), " << (startInBoot ? "boot loader" : "application")
+              << " running\n"
               << std::flush;
 
     std::mt19937 random(seed);
@@ -161,26 +171,34 @@ int main(int argc, char** argv) {
     };
     std::vector<uint8_t> buffer(65536);
     while (!g_stop) {
-        if (::poll(fds, 3, 100) <= 0) continue;
+        if (::poll(fds, 3, 100) <= 0)
+            continue;
         for (int i = 0; i < 3; ++i) {
-            if (!(fds[i].revents & POLLIN)) continue;
+            if (!(fds[i].revents & POLLIN))
+                continue;
             sockaddr_in from{};
             socklen_t size = sizeof from;
-            const ssize_t n =
-                ::recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
-            if (n <= 0) continue;
+            const ssize_t n = ::recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0,
+                                         reinterpret_cast<sockaddr*>(&from), &size);
+            if (n <= 0)
+                continue;
             std::vector<uint8_t> in(buffer.begin(), buffer.begin() + n);
-            if (chance(dropPercent)) continue;
-            if (chance(corruptPercent)) in[std::uniform_int_distribution<size_t>(0, in.size() - 1)(random)] ^= 0x5A;
+            if (chance(dropPercent))
+                continue;
+            if (chance(corruptPercent))
+                in[std::uniform_int_distribution<size_t>(0, in.size() - 1)(random)] ^= 0x5A;
             const bool wasBoot = device.inBoot();
             const auto reply = device.handle(ports[i], in);
             if (reply && !chance(dropPercent))
-                ::sendto(fds[i].fd, reply->data(), reply->size(), 0, reinterpret_cast<const sockaddr*>(&from), size);
-            if (wasBoot && !device.inBoot()) save(); // the application starts from the written memory
+                ::sendto(fds[i].fd, reply->data(), reply->size(), 0, reinterpret_cast<const sockaddr*>(&from),
+                         size);
+            if (wasBoot && !device.inBoot())
+                save(); // the application starts from the written memory
         }
     }
     save();
-    for (const pollfd& p : fds) ::close(p.fd);
+    for (const pollfd& p : fds)
+        ::close(p.fd);
     std::cout << "converter simulator stopped\n";
     return 0;
 }

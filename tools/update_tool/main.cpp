@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "boot/udp_transport.hpp"
-#include "core/device/update_job.hpp"
 #include "boot/update_plan.hpp"
 #include "boot/update_sequencer.hpp"
+#include "core/device/update_job.hpp"
 
 #ifdef UC51820_UPDATE_TOOL_QT
 #include "progress_window.hpp"
@@ -26,7 +26,8 @@ namespace {
 fs::path ownFolder(const char* argv0) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) return self.parent_path();
+    if (!ec)
+        return self.parent_path();
     return fs::absolute(argv0).parent_path();
 }
 
@@ -56,14 +57,17 @@ struct ConsoleProgress {
             lastOperation = p.operation;
             lastQuarter = -1;
             if (p.total == 0)
-                std::cout << "[" << p.operation << "/" << p.operations << "] " << p.step << "\n" << std::flush;
+                std::cout << "[" << p.operation << "/" << p.operations << "] " << p.step << "\n"
+                          << std::flush;
         }
-        if (p.total == 0) return;
+        if (p.total == 0)
+            return;
         const int quarter = static_cast<int>(4 * p.done / p.total);
-        if (quarter == lastQuarter) return;
+        if (quarter == lastQuarter)
+            return;
         lastQuarter = quarter;
-        std::cout << "[" << p.operation << "/" << p.operations << "] " << p.step << " " << p.done << "/" << p.total
-                  << " bytes (" << static_cast<int>(p.overall * 100) << " % of the job)\n"
+        std::cout << "[" << p.operation << "/" << p.operations << "] " << p.step << " " << p.done << "/"
+                  << p.total << " bytes (" << static_cast<int>(p.overall * 100) << " % of the job)\n"
                   << std::flush;
     }
 };
@@ -71,7 +75,8 @@ struct ConsoleProgress {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Ethernet_Update.exe: writes firmware and configuration into a UC51820 converter", "Ethernet_Update.exe"};
+    CLI::App app{"Ethernet_Update.exe: writes firmware and configuration into a UC51820 converter",
+                 "Ethernet_Update.exe"};
     std::string jobFile;
     int timeoutMs = 250;
     int attempts = 8;
@@ -79,7 +84,8 @@ int main(int argc, char** argv) {
     app.add_option("--job", jobFile,
                    "The job to carry out (default: Ethernet_Update.xml beside this program, else in the "
                    "working folder)");
-    app.add_option("--timeout-ms", timeoutMs, "How long to wait for each answer")->check(CLI::Range(10, 60000));
+    app.add_option("--timeout-ms", timeoutMs, "How long to wait for each answer")
+        ->check(CLI::Range(10, 60000));
     app.add_option("--attempts", attempts, "How often a request is sent before the device counts as silent")
         ->check(CLI::Range(1, 100));
     app.add_flag("--console", console, "Report on stdout even when a display is present");
@@ -90,17 +96,20 @@ int main(int argc, char** argv) {
                           const std::function<void(const std::string&)>& log) -> uc::boot::UpdateOutcome {
         log("job: " + job.string());
         auto plan = uc::boot::readUpdatePlan(job);
-        if (auto* error = std::get_if<std::string>(&plan)) return {false, *error};
+        if (auto* error = std::get_if<std::string>(&plan))
+            return {false, *error};
         std::string why;
         auto transport = uc::boot::UdpTransport::open(&why);
-        if (!transport) return {false, "The update cannot start: " + why};
+        if (!transport)
+            return {false, "The update cannot start: " + why};
         uc::boot::SequencerSettings settings;
         settings.replyTimeout = std::chrono::milliseconds(timeoutMs);
         settings.attempts = attempts;
         // A fresh start for the sequence numbers, so a device never takes a new request for an old one.
-        settings.firstSequence = static_cast<uint16_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid());
-        return uc::boot::runUpdatePlan(std::get<uc::boot::UpdatePlan>(plan), *transport, settings, progress, log);
+        settings.firstSequence =
+            static_cast<uint16_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid());
+        return uc::boot::runUpdatePlan(std::get<uc::boot::UpdatePlan>(plan), *transport, settings, progress,
+                                       log);
     };
 
     uc::boot::UpdateOutcome outcome;
@@ -120,7 +129,9 @@ int main(int argc, char** argv) {
     (void)console;
 #endif
     ConsoleProgress progress;
-    outcome = work(std::ref(progress), [](const std::string& line) { std::cout << line << "\n" << std::flush; });
+    outcome =
+        work(std::ref(progress), [](const std::string& line) { std::cout << line << "\n"
+                                                                         << std::flush; });
     if (outcome.ok) {
         std::cout << outcome.message << "\n";
         return 0;

@@ -1,8 +1,8 @@
 #include "core/app/app_state.hpp"
 
-#include "core/platform/text.hpp"
-#include "core/device/update_job.hpp"
 #include "core/app/workspace_paths.hpp"
+#include "core/device/update_job.hpp"
+#include "core/platform/text.hpp"
 
 namespace uc {
 
@@ -15,7 +15,8 @@ void initWorkspace(AppState& state, const fs::path& workspace) {
     state.Language_Path = languageFolder(workspace);
     for (const auto& folder : {state.Master_Path, state.Projects_Path, state.Language_Path}) {
         std::error_code ec;
-        if (!fs::is_directory(folder, ec)) fs::create_directory(folder, ec);
+        if (!fs::is_directory(folder, ec))
+            fs::create_directory(folder, ec);
     }
 }
 
@@ -40,9 +41,12 @@ void Set_Files(AppState& state) {
 }
 
 bool isSafeProjectName(const std::string& name) {
-    if (name.empty()) return true;
-    if (name[0] == '.') return false;
-    if (name.find_first_of("/\\") != std::string::npos || holdsControlCharacter(name)) return false;
+    if (name.empty())
+        return true;
+    if (name[0] == '.')
+        return false;
+    if (name.find_first_of("/\\") != std::string::npos || holdsControlCharacter(name))
+        return false;
     return !fs::path(name).is_absolute();
 }
 
@@ -51,7 +55,8 @@ void decideActiveProject(AppState& state) {
     if (!state.Project_Name.empty() && isSafeProjectName(state.Project_Name)) {
         const fs::path folder = state.Projects_Path / state.Project_Name;
         std::error_code ec;
-        if (fs::is_directory(folder, ec)) state.Project_Path = folder;
+        if (fs::is_directory(folder, ec))
+            state.Project_Path = folder;
     }
     Set_Files(state);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/app/workspace_paths.hpp"
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "core/app/workspace_paths.hpp"
 
 // The application state the main window owns: workspace paths, the active project and its
 // document paths, the last device address, the language and the option flags.

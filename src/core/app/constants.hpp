@@ -24,11 +24,13 @@ inline constexpr const char* Maker_Contact_Lines[] = {"Korvan Gateways", "Indust
                                                       "00000 Town, Country", "support@korvan.example"};
 
 // Caption of the main window: the maker's web domain, then a fixed text ending in a blank.
-inline constexpr const char* Main_Window_Title = "www.korvan.example - Travio UC51820 - PROFINET Slave / SNMP ";
+inline constexpr const char* Main_Window_Title =
+    "www.korvan.example - Travio UC51820 - PROFINET Slave / SNMP ";
 
 // Links opened in the browser.
 inline constexpr const char* Maker_Home_Url = "http://www.korvan.example/HOME/default.asp?frompg=UC51820";
-inline constexpr const char* Maker_Download_Url = "http://www.korvan.example/Home/download/download.asp#UX51820";
+inline constexpr const char* Maker_Download_Url =
+    "http://www.korvan.example/Home/download/download.asp#UX51820";
 inline constexpr const char* Version_Query_Path = "/home/download/GetversionSW.asp";
 
 // Comment written after the root element of every project document.

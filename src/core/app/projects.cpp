@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/platform/text.hpp"
 #include "core/app/workspace_paths.hpp"
+#include "core/platform/text.hpp"
 
 namespace uc {
 
@@ -12,49 +12,64 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isUtf8(const std::string& text) { return fromCodePoints(toCodePoints(text)) == text; }
+bool isUtf8(const std::string& text) {
+    return fromCodePoints(toCodePoints(text)) == text;
+}
 
 // Names that could reach outside PROJECTS or could not be shown and typed back are refused
 // before the file system is asked.
-bool isAcceptableName(const std::string& name) { return isSafeProjectName(name) && isUtf8(name); }
+bool isAcceptableName(const std::string& name) {
+    return isSafeProjectName(name) && isUtf8(name);
+}
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool lessIgnoringCase(const std::string& a, const std::string& b) {
-    const bool folded = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const bool folded =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return static_cast<unsigned char>(foldAscii(x)) < static_cast<unsigned char>(foldAscii(y));
         });
-    if (folded) return true;
-    if (!equalsIgnoreAsciiCase(a, b)) return false;
+    if (folded)
+        return true;
+    if (!equalsIgnoreAsciiCase(a, b))
+        return false;
     return a < b;
 }
 
 } // namespace
 
 EntryStatus createProjectFolder(const fs::path& projectsPath, const std::string& name) {
-    if (name.empty()) return EntryStatus::failure(Entry_Project_Name_Empty);
-    if (!isAcceptableName(name)) return EntryStatus::failure(Entry_Project_Not_Created);
+    if (name.empty())
+        return EntryStatus::failure(Entry_Project_Name_Empty);
+    if (!isAcceptableName(name))
+        return EntryStatus::failure(Entry_Project_Not_Created);
 
     const fs::path folder = projectsPath / name;
     std::error_code ec;
     // The entry itself decides, not what a link of that name points to: a link is never followed
     // into a place outside PROJECTS.
     const fs::file_status status = fs::symlink_status(folder, ec);
-    if (fs::is_directory(status)) return EntryStatus::failure(Entry_Project_Exists);
-    if (fs::exists(status)) return EntryStatus::failure(Entry_Project_Not_Created);
+    if (fs::is_directory(status))
+        return EntryStatus::failure(Entry_Project_Exists);
+    if (fs::exists(status))
+        return EntryStatus::failure(Entry_Project_Not_Created);
 
     ec.clear();
     const bool created = fs::create_directory(folder, ec);
-    if (ec) return EntryStatus::failure(Entry_Project_Not_Created);
-    if (!created) return EntryStatus::failure(Entry_Project_Exists); // made by someone else meanwhile
+    if (ec)
+        return EntryStatus::failure(Entry_Project_Not_Created);
+    if (!created)
+        return EntryStatus::failure(Entry_Project_Exists); // made by someone else meanwhile
 
     fs::create_directories(imageFolder(folder), ec); // not reported, as the compiler makes it again
     return {};
 }
 
 EntryStatus Create_Project(AppState& state, const std::string& name) {
-    if (EntryStatus created = createProjectFolder(state.Projects_Path, name); !created.ok()) return created;
+    if (EntryStatus created = createProjectFolder(state.Projects_Path, name); !created.ok())
+        return created;
     state.Project_Name = name;
     state.Project_Path = state.Projects_Path / name;
     Set_Files(state);
@@ -65,13 +80,17 @@ std::vector<std::string> Load_Existing_Configuration(const fs::path& projectsPat
     std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(projectsPath, ec);
-    if (ec) return names;
+    if (ec)
+        return names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
+        if (ec)
+            break;
         std::error_code typeError;
-        if (!it->is_directory(typeError)) continue;
+        if (!it->is_directory(typeError))
+            continue;
         std::string name = it->path().filename().string();
-        if (!isAcceptableName(name)) continue; // hidden folders among them
+        if (!isAcceptableName(name))
+            continue; // hidden folders among them
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), lessIgnoringCase);
@@ -80,20 +99,24 @@ std::vector<std::string> Load_Existing_Configuration(const fs::path& projectsPat
 
 int Search_Open_Conf(const std::vector<std::string>& list, const std::string& name) {
     const auto exact = std::find(list.begin(), list.end(), name);
-    if (exact != list.end()) return static_cast<int>(exact - list.begin());
-    const auto folded = std::find_if(list.begin(), list.end(),
-                                     [&](const std::string& line) { return equalsIgnoreAsciiCase(line, name); });
-    if (folded != list.end()) return static_cast<int>(folded - list.begin());
+    if (exact != list.end())
+        return static_cast<int>(exact - list.begin());
+    const auto folded = std::find_if(
+        list.begin(), list.end(), [&](const std::string& line) { return equalsIgnoreAsciiCase(line, name); });
+    if (folded != list.end())
+        return static_cast<int>(folded - list.begin());
     return -1;
 }
 
 std::string activeProjectFolderName(const AppState& state) {
-    if (!state.projectActive()) return {};
+    if (!state.projectActive())
+        return {};
     return state.Project_Path.lexically_relative(state.Projects_Path).string();
 }
 
 int preselectedLine(const std::vector<std::string>& list, const AppState& state) {
-    if (list.empty()) return -1;
+    if (list.empty())
+        return -1;
     const std::string name = activeProjectFolderName(state);
     const int found = name.empty() ? -1 : Search_Open_Conf(list, name);
     return found >= 0 ? found : 0;

@@ -10,7 +10,8 @@ namespace {
 
 std::optional<std::string> valueOf(const pugi::xml_node& root, const char* group, const char* element) {
     const pugi::xml_node g = root.child(group);
-    if (!g) return std::nullopt;
+    if (!g)
+        return std::nullopt;
     return childText(g, element);
 }
 
@@ -29,7 +30,8 @@ SettingsRead readSettings(AppState& state) {
     const auto path = state.settingsFile();
     const XmlLoad load = loadXmlFile(path, doc, 1024 * 1024);
     result.existed = load.exists;
-    if (!load.exists) return result;
+    if (!load.exists)
+        return result;
     if (!load.ok) {
         result.error = load.error;
         // The next save keeps the unreadable file as Travio.xml.bad before it replaces it.
@@ -37,9 +39,12 @@ SettingsRead readSettings(AppState& state) {
         return result;
     }
     const pugi::xml_node root = documentRoot(doc);
-    if (auto v = valueOf(root, "lastproj", "projectname")) state.Project_Name = *v;
-    if (auto v = valueOf(root, "lastipadd", "ipaddress")) state.Last_IP_Address = *v;
-    if (auto v = valueOf(root, "lastlang", "language")) state.Language = *v;
+    if (auto v = valueOf(root, "lastproj", "projectname"))
+        state.Project_Name = *v;
+    if (auto v = valueOf(root, "lastipadd", "ipaddress"))
+        state.Last_IP_Address = *v;
+    if (auto v = valueOf(root, "lastlang", "language"))
+        state.Language = *v;
     auto flag = [&](const char* name) {
         const auto v = valueOf(root, "lastinternet", name);
         return v && isFlagSet(*v);
@@ -72,19 +77,21 @@ std::string settingsDocument(const AppState& state) {
 }
 
 Status checkSettingsText(const AppState& state) {
-    for (const auto& [element, text] : {std::pair{"projectname", &state.Project_Name},
-                                        std::pair{"ipaddress", &state.Last_IP_Address},
-                                        std::pair{"language", &state.Language}})
+    for (const auto& [element, text] :
+         {std::pair{"projectname", &state.Project_Name}, std::pair{"ipaddress", &state.Last_IP_Address},
+          std::pair{"language", &state.Language}})
         if (const Status checked = checkXmlText(*text); !checked.ok())
             return std::string("Travio.xml: the ") + element + " " + checked.error();
     return {};
 }
 
 Status Save_Setting(AppState& state) {
-    if (Status text = checkSettingsText(state); !text.ok()) return text;
+    if (Status text = checkSettingsText(state); !text.ok())
+        return text;
     const KeepOld keep = state.Settings_Unreadable ? KeepOld::AsBad : KeepOld::No;
     Status written = writeDocument(state.settingsFile(), settingsDocument(state), keep);
-    if (written.ok()) state.Settings_Unreadable = false;
+    if (written.ok())
+        state.Settings_Unreadable = false;
     return written;
 }
 

@@ -8,7 +8,8 @@ StartupReport startUp(AppState& state, StringTable& strings, const std::filesyst
     StartupReport report;
     initWorkspace(state, workspace);
     const SettingsRead settings = readSettings(state);
-    if (settings.error) report.settingsError = *settings.error;
+    if (settings.error)
+        report.settingsError = *settings.error;
     state.Language = Load_Language(strings, state.languageFolders(), state.Language);
     decideActiveProject(state);
     state.Row_Clipboard.clear();

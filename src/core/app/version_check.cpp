@@ -14,9 +14,11 @@ std::string versionQueryUrl() {
 
 int Conv_Version(std::string_view Ver_str) {
     const size_t blank = Ver_str.find(' ');
-    const std::string rest = trimControl(blank == std::string_view::npos ? Ver_str : Ver_str.substr(blank + 1));
+    const std::string rest =
+        trimControl(blank == std::string_view::npos ? Ver_str : Ver_str.substr(blank + 1));
     const std::vector<char32_t> chars = toCodePoints(rest);
-    if (chars.size() < 5) return -1;
+    if (chars.size() < 5)
+        return -1;
     const std::string digits = fromCodePoints({chars[0], chars[2], chars[3], chars[4]});
     return strToIntDef(digits, -1);
 }
@@ -24,7 +26,8 @@ int Conv_Version(std::string_view Ver_str) {
 bool isNewerVersion(std::string_view answer) {
     const std::string trimmed = trimControl(answer);
     const std::string r = upperAscii(trimmed);
-    if (r.empty() || r == "VER. 0.000") return false;
+    if (r.empty() || r == "VER. 0.000")
+        return false;
     const int own = Conv_Version(SW_Version);
     const int server = Conv_Version(trimmed);
     return own != -1 && server != -1 && server > own;

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/device/update_job.hpp"
 #include "core/app/workspace_paths.hpp"
+#include "core/device/update_job.hpp"
 
 namespace uc {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/platform/status.hpp"
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include "core/platform/status.hpp"
 
 // Where the configurator keeps its workspace, and where an installation keeps what it ships.
 //

@@ -25,7 +25,8 @@ public:
 
     // Sends one echo request and waits up to `timeout` for its reply. `pump` runs between waits of
     // 10 ms (the windows keep painting). Data: a matching reply arrived.
-    EchoReply echo(const Ipv4Octets& to, std::chrono::milliseconds timeout, const std::function<void()>& pump = {});
+    EchoReply echo(const Ipv4Octets& to, std::chrono::milliseconds timeout,
+                   const std::function<void()>& pump = {});
 
     bool isRaw() const { return m_raw; }
 

@@ -16,10 +16,10 @@ enum class EchoReply { Data, NoData, Error };
 enum class PingResult { Found, NotFound, Error };
 
 struct PingRunSeams {
-    std::function<std::chrono::milliseconds()> now;           // millisecond tick
-    std::function<void(std::chrono::milliseconds)> sleep;     // sleeps and handles pending events
-    std::function<EchoReply(const Ipv4Octets&)> echo;         // one echo request; waits for its reply
-    std::function<bool()> stopRequested;                      // optional: the window was closed
+    std::function<std::chrono::milliseconds()> now;       // millisecond tick
+    std::function<void(std::chrono::milliseconds)> sleep; // sleeps and handles pending events
+    std::function<EchoReply(const Ipv4Octets&)> echo;     // one echo request; waits for its reply
+    std::function<bool()> stopRequested;                  // optional: the window was closed
 };
 
 inline constexpr std::chrono::milliseconds Ping_Attempt_Wait{400};

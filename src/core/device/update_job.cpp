@@ -89,7 +89,8 @@ Status checkUpdateJobText(const UpdateJobInput& in) {
 }
 
 Status Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace) {
-    if (Status text = checkUpdateJobText(input); !text.ok()) return text;
+    if (Status text = checkUpdateJobText(input); !text.ok())
+        return text;
     return writeFileAtomic(updateJobFile(workspace), composeUpdateJob(input));
 }
 

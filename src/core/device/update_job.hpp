@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/app/workspace_paths.hpp"
+#include "core/platform/status.hpp"
 #include <filesystem>
 #include <optional>
 #include <string>
-#include "core/platform/status.hpp"
-#include "core/app/workspace_paths.hpp"
 
 // The Ethernet update job: the document the update tool finds beside itself.
 namespace uc {

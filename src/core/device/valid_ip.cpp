@@ -10,14 +10,16 @@ bool Valid_IP(std::string_view IP, std::string& ip1, std::string& ip2, std::stri
     std::string rest = trimBlanks(IP);
     for (int i = 0; i < 3; ++i) {
         const size_t dot = rest.find('.');
-        if (dot == std::string::npos) return false;
+        if (dot == std::string::npos)
+            return false;
         parts[i] = trimBlanks(std::string_view(rest).substr(0, dot));
         rest = trimBlanks(std::string_view(rest).substr(dot + 1));
     }
     parts[3] = rest;
     for (const std::string& p : parts) {
         const int32_t v = strToIntDef(p, 1000);
-        if (v < 0 || v > 255) return false;
+        if (v < 0 || v > 255)
+            return false;
     }
     ip1 = parts[0];
     ip2 = parts[1];

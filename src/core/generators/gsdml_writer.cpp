@@ -310,8 +310,7 @@ std::string gsdmlBytes(const GsdmlValues& values) {
     return bytes;
 }
 
-Status writeGsdmlFile(const std::filesystem::path& parGenFile,
-                                          const std::filesystem::path& target) {
+Status writeGsdmlFile(const std::filesystem::path& parGenFile, const std::filesystem::path& target) {
     const ParGenLoad load = loadParGen(parGenFile);
     if (load.error)
         return *load.error;

@@ -37,7 +37,6 @@ std::string gsdmlBytes(const GsdmlValues& values);
 
 // Reads ParGen.xml (a missing file gives the defaults) and writes the GSDML file atomically.
 // Returns the error for a person (malformed ParGen.xml, failed write); nothing is written then.
-Status writeGsdmlFile(const std::filesystem::path& parGenFile,
-                                          const std::filesystem::path& target);
+Status writeGsdmlFile(const std::filesystem::path& parGenFile, const std::filesystem::path& target);
 
 } // namespace uc

@@ -30,10 +30,12 @@ inline constexpr AddedText Added_Texts[] = {
            "loaded, and only these are saved."},
     {1131, "The editor opens with blank rows. When you save, the unreadable file is first kept as "
            "SNMP_Trap.xml.bad."},
-    {1132, "!! [SNMP Read] Community Name is empty, but rows below it hold data that would not be saved (the "
-           "table ends at the first row without a Community Name). Fill in the Community Name or delete the row"},
-    {1133, "!! [SNMP Write] Community Name is empty, but rows below it hold data that would not be saved (the "
-           "table ends at the first row without a Community Name). Fill in the Community Name or delete the row"},
+    {1132,
+     "!! [SNMP Read] Community Name is empty, but rows below it hold data that would not be saved (the "
+     "table ends at the first row without a Community Name). Fill in the Community Name or delete the row"},
+    {1133,
+     "!! [SNMP Write] Community Name is empty, but rows below it hold data that would not be saved (the "
+     "table ends at the first row without a Community Name). Fill in the Community Name or delete the row"},
 
     // Configuration image and Update Device: 1140-1149
     {1140, "The configuration image was written. Please note:"},
@@ -101,8 +103,9 @@ inline constexpr AddedText Added_Texts[] = {
     {1233, "The row's bits lie beyond the PROFINET area of its table (read table: the IO controller's output "
            "data, PROFINET_NB_OUT bytes; write table: its input data, PROFINET_NB_IN bytes): "},
     {1234, "The integer row is wider than 32 bits, which an SNMP INTEGER cannot carry; its bits: "},
-    {1235, "The row sends traps (On Change or On Timer) to an address no trap can reach (not a valid address, "
-           "0.x.x.x, loopback, multicast, broadcast or the agent's own address): "},
+    {1235,
+     "The row sends traps (On Change or On Timer) to an address no trap can reach (not a valid address, "
+     "0.x.x.x, loopback, multicast, broadcast or the agent's own address): "},
     {1236, "The trap destination is outside the SNMP side's subnet and no SNMP gateway is used: "},
     {1237, "The description is an SMI keyword, which breaks the MIB module: "},
     {1238, "The pre-flight check found errors that would go into the converter:"},
@@ -121,7 +124,8 @@ inline constexpr AddedText Added_Texts[] = {
     {1251, "Check again"},
     {1252, "Close"},
     {1253, "Data-area map"},
-    {1254, "Each row's bits in a colour of its own; hatched red: bits two rows share; grey: beyond the PROFINET area. Hover a bit for its rows, click it to select the row in the editor."},
+    {1254, "Each row's bits in a colour of its own; hatched red: bits two rows share; grey: beyond the "
+           "PROFINET area. Hover a bit for its rows, click it to select the row in the editor."},
     {1255, "Read: what the IO controller sends (PROFINET_NB_OUT bytes)"},
     {1256, "Write: what the IO controller receives (PROFINET_NB_IN bytes)"},
 };

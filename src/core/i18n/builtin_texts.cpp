@@ -264,16 +264,20 @@ using TextTable = std::array<const char*, String_Count>;
 // Every entry not listed above (other converter families, reserved entries) is a single blank.
 consteval TextTable buildTable() {
     TextTable table{};
-    for (const char*& text : table) text = " ";
+    for (const char*& text : table)
+        text = " ";
     auto put = [&table](int entry, const char* text) {
         // A bad entry number or a second text for one entry stops the build.
-        if (entry < 0 || entry >= String_Count) throw "entry out of range";
+        if (entry < 0 || entry >= String_Count)
+            throw "entry out of range";
         if (table[static_cast<size_t>(entry)][0] != ' ' || table[static_cast<size_t>(entry)][1] != '\0')
             throw "entry given twice";
         table[static_cast<size_t>(entry)] = text;
     };
-    for (const BuiltInText& t : Built_In_Texts) put(t.entry, t.text);
-    for (const AddedText& t : Added_Texts) put(t.entry, t.text);
+    for (const BuiltInText& t : Built_In_Texts)
+        put(t.entry, t.text);
+    for (const AddedText& t : Added_Texts)
+        put(t.entry, t.text);
     return table;
 }
 
@@ -282,7 +286,8 @@ constexpr TextTable Table = buildTable();
 } // namespace
 
 const char* builtInText(int entry) {
-    if (entry < 0 || entry >= String_Count) return "";
+    if (entry < 0 || entry >= String_Count)
+        return "";
     return Table[static_cast<size_t>(entry)];
 }
 

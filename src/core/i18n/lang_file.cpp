@@ -13,7 +13,8 @@ const std::string Pilcrow = "\xC2\xB6";
 
 // One character: a blank or control character of the ASCII range, or a no-break space.
 bool isBlank(std::string_view character) {
-    if (character.size() == 1) return static_cast<unsigned char>(character[0]) <= 32;
+    if (character.size() == 1)
+        return static_cast<unsigned char>(character[0]) <= 32;
     return character == "\xC2\xA0";
 }
 
@@ -27,14 +28,19 @@ NumberForm readEntryNumber(std::string_view text, int& entry) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    if (text.empty()) return NumberForm::Bad;
+    if (text.empty())
+        return NumberForm::Bad;
     long value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return NumberForm::Bad;
-        if (value < String_Count) value = value * 10 + (c - '0');
+        if (c < '0' || c > '9')
+            return NumberForm::Bad;
+        if (value < String_Count)
+            value = value * 10 + (c - '0');
     }
-    if (negative && value != 0) return NumberForm::OutOfRange;
-    if (value >= String_Count) return NumberForm::OutOfRange;
+    if (negative && value != 0)
+        return NumberForm::OutOfRange;
+    if (value >= String_Count)
+        return NumberForm::OutOfRange;
     entry = static_cast<int>(value);
     return NumberForm::Good;
 }
@@ -43,7 +49,8 @@ NumberForm readEntryNumber(std::string_view text, int& entry) {
 
 LanguageLine parseLanguageLine(std::string_view line) {
     LanguageLine result;
-    if (line.substr(0, 3) != "STR") return result;
+    if (line.substr(0, 3) != "STR")
+        return result;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
         result.kind = LanguageLine::Kind::NoEquals;
@@ -69,15 +76,18 @@ LanguageLine parseLanguageLine(std::string_view line) {
     std::string text = trimControl(line.substr(eq + 1));
     // "/#/" starts a remark.
     const size_t remark = text.find("/#/");
-    if (remark != std::string::npos) text = trimControl(std::string_view(text).substr(0, remark));
+    if (remark != std::string::npos)
+        text = trimControl(std::string_view(text).substr(0, remark));
     if (text.empty()) {
         result.kind = LanguageLine::Kind::EmptyText;
         return result;
     }
     // A pilcrow protects blanks: a leading one is dropped and the text ends before the next one.
-    if (text.compare(0, Pilcrow.size(), Pilcrow) == 0) text.erase(0, Pilcrow.size());
+    if (text.compare(0, Pilcrow.size(), Pilcrow) == 0)
+        text.erase(0, Pilcrow.size());
     const size_t p = text.find(Pilcrow);
-    if (p != std::string::npos) text.erase(p);
+    if (p != std::string::npos)
+        text.erase(p);
     result.kind = LanguageLine::Kind::Sets;
     result.text = std::move(text);
     return result;
@@ -88,10 +98,12 @@ void forEachLanguageLine(std::string_view text, const std::function<void(int, st
     int number = 1;
     while (start <= text.size()) {
         size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         const std::string line = trimControl(text.substr(start, end - start));
         onLine(number++, line);
-        if (end == text.size()) break;
+        if (end == text.size())
+            break;
         // CR LF counts as one line end.
         start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
@@ -100,8 +112,9 @@ void forEachLanguageLine(std::string_view text, const std::function<void(int, st
 std::vector<LintFinding> lintLanguageFile(std::string_view bytes) {
     std::vector<LintFinding> findings;
     if (bytes.size() > Max_Language_File_Bytes) {
-        findings.push_back({0, "the file has " + std::to_string(bytes.size()) +
-                                   " bytes, more than 1 MiB (1048576 bytes): the program does not read it at all"});
+        findings.push_back(
+            {0, "the file has " + std::to_string(bytes.size()) +
+                    " bytes, more than 1 MiB (1048576 bytes): the program does not read it at all"});
         return findings;
     }
     std::map<int, int> firstSetOn;
@@ -114,7 +127,8 @@ std::vector<LintFinding> lintLanguageFile(std::string_view bytes) {
         }
         const LanguageLine parsed = parseLanguageLine(line);
         using Kind = LanguageLine::Kind;
-        if (parsed.kind == Kind::Other) return;
+        if (parsed.kind == Kind::Other)
+            return;
         if (parsed.kind == Kind::NoEquals) {
             report("has no \"=\": the line is ignored");
             return;
@@ -127,15 +141,18 @@ std::vector<LintFinding> lintLanguageFile(std::string_view bytes) {
             else
                 report("has no blank before \"=\": the number " + meant +
                        " loses its last character and the line is ignored");
-            if (parsed.kind != Kind::Sets) return;
+            if (parsed.kind != Kind::Sets)
+                return;
         } else if (parsed.kind == Kind::BadNumber) {
-            report("the entry number \"" + parsed.writtenNumber + "\" is not a whole number: the line is ignored");
+            report("the entry number \"" + parsed.writtenNumber +
+                   "\" is not a whole number: the line is ignored");
             return;
         } else if (parsed.kind == Kind::OutOfRange) {
             report("the entry number " + parsed.writtenNumber + " is outside 0 to 1899: the line is ignored");
             return;
         }
-        if (parsed.kind != Kind::Sets) return;
+        if (parsed.kind != Kind::Sets)
+            return;
         const auto [it, first] = firstSetOn.emplace(parsed.entry, lineNo);
         if (!first)
             report("sets entry " + std::to_string(parsed.entry) + " again (first set on line " +

@@ -11,12 +11,12 @@ namespace uc {
 // What one line of a language file does to the table.
 struct LanguageLine {
     enum class Kind {
-        Other,       // does not begin with "STR": header, comment or empty line
-        NoEquals,    // an "STR" line without "="
-        BadNumber,   // the entry number is empty or not a whole decimal number
-        OutOfRange,  // the entry number is 1900 or more
-        EmptyText,   // nothing left of the text: the entry keeps its text
-        Sets,        // sets `entry` to `text`
+        Other,      // does not begin with "STR": header, comment or empty line
+        NoEquals,   // an "STR" line without "="
+        BadNumber,  // the entry number is empty or not a whole decimal number
+        OutOfRange, // the entry number is 1900 or more
+        EmptyText,  // nothing left of the text: the entry keeps its text
+        Sets,       // sets `entry` to `text`
     };
     Kind kind = Kind::Other;
     int entry = -1;

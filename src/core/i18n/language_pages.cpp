@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace uc {
 
 namespace fs = std::filesystem;
@@ -14,12 +13,14 @@ const std::string Extension = ".lng";
 std::string lowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
 bool hasWriteBit(fs::perms p) {
-    return (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) != fs::perms::none;
+    return (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) !=
+           fs::perms::none;
 }
 
 std::string withoutExtension(const std::string& fileName) {
@@ -41,14 +42,17 @@ void addLanguageFiles(const fs::path& folder, std::vector<std::string>& names) {
     if (ec)
         return;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
+        if (ec)
+            break;
         const std::string name = it->path().filename().string();
         // The name must end in ".lng" and leave a language name before it.
-        if (name.size() <= Extension.size() || name.compare(name.size() - Extension.size(), Extension.size(), Extension) != 0)
+        if (name.size() <= Extension.size() ||
+            name.compare(name.size() - Extension.size(), Extension.size(), Extension) != 0)
             continue;
         // The link itself is judged: a symbolic link is not a plain file.
         const fs::file_status st = it->symlink_status(ec);
-        if (ec || st.type() != fs::file_type::regular || !hasWriteBit(st.permissions())) continue;
+        if (ec || st.type() != fs::file_type::regular || !hasWriteBit(st.permissions()))
+            continue;
         names.push_back(name);
     }
 }
@@ -71,14 +75,20 @@ std::vector<std::string> Create_Lang_List(const LanguageFolders& folders) {
     return names;
 }
 
-int languagePageCount(size_t languageCount) { return static_cast<int>((languageCount + 5) / 6); }
+int languagePageCount(size_t languageCount) {
+    return static_cast<int>((languageCount + 5) / 6);
+}
 
-int nextLanguagePage(int showPage, int pageCount) { return pageCount >= showPage + 1 ? showPage + 1 : showPage; }
+int nextLanguagePage(int showPage, int pageCount) {
+    return pageCount >= showPage + 1 ? showPage + 1 : showPage;
+}
 
-int previousLanguagePage(int showPage) { return showPage > 1 ? showPage - 1 : showPage; }
+int previousLanguagePage(int showPage) {
+    return showPage > 1 ? showPage - 1 : showPage;
+}
 
-LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages, int page,
-                                  const std::string& languageInUse, const fs::path& folder) {
+LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
+                                  int page, const std::string& languageInUse, const fs::path& folder) {
     return Update_Lang_Page(strings, languages, page, languageInUse, LanguageFolders{folder});
 }
 
@@ -106,7 +116,8 @@ LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<
 
 std::string chosenLanguage(const std::vector<std::string>& languages, int page, int slot) {
     const long index = static_cast<long>(Language_Slots) * (page - 1) + slot - 1;
-    if (page < 1 || slot < 1 || slot > Language_Slots || index >= static_cast<long>(languages.size())) return {};
+    if (page < 1 || slot < 1 || slot > Language_Slots || index >= static_cast<long>(languages.size()))
+        return {};
     return withoutExtension(languages[static_cast<size_t>(index)]);
 }
 

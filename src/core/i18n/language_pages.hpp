@@ -30,8 +30,8 @@ int previousLanguagePage(int showPage);
 
 struct LanguageSlot {
     bool shown = false;
-    std::string name;             // the file name without ".lng"
-    std::filesystem::path flag;   // the picture to show; empty: no picture
+    std::string name;           // the file name without ".lng"
+    std::filesystem::path flag; // the picture to show; empty: no picture
 };
 
 struct LanguagePageView {
@@ -45,7 +45,8 @@ struct LanguagePageView {
 // Update_Lang_Page: the contents of page `page` (from 1). A slot's picture is the language's own
 // "<name>.bmp" in `folder`, else "DefaultFlag.bmp", else none.
 LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
-                                  int page, const std::string& languageInUse, const std::filesystem::path& folder);
+                                  int page, const std::string& languageInUse,
+                                  const std::filesystem::path& folder);
 // The same over several folders: the language's own picture from the first folder that has one,
 // else "DefaultFlag.bmp" from the first folder that has it.
 LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,

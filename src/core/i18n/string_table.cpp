@@ -9,22 +9,27 @@ namespace uc {
 
 namespace fs = std::filesystem;
 
-StringTable::StringTable() { loadBuiltIn(); }
+StringTable::StringTable() {
+    loadBuiltIn();
+}
 
 const std::string& StringTable::operator[](int entry) const {
     static const std::string empty;
-    if (entry < 0 || entry >= static_cast<int>(m_entries.size())) return empty;
+    if (entry < 0 || entry >= static_cast<int>(m_entries.size()))
+        return empty;
     return m_entries[static_cast<size_t>(entry)];
 }
 
 void StringTable::set(int entry, std::string text) {
-    if (entry >= 0 && entry < static_cast<int>(m_entries.size())) m_entries[static_cast<size_t>(entry)] = std::move(text);
+    if (entry >= 0 && entry < static_cast<int>(m_entries.size()))
+        m_entries[static_cast<size_t>(entry)] = std::move(text);
 }
 
 void StringTable::loadBuiltIn() {
     m_entries.clear();
     m_entries.reserve(String_Count);
-    for (int i = 0; i < String_Count; ++i) m_entries.emplace_back(builtInText(i));
+    for (int i = 0; i < String_Count; ++i)
+        m_entries.emplace_back(builtInText(i));
 }
 
 namespace {
@@ -75,9 +80,12 @@ std::string normalizeUtf8(std::string_view bytes) {
 } // namespace
 
 std::string decodeLanguageFile(std::string_view bytes) {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return normalizeUtf8(bytes.substr(3));
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return decodeUtf16(bytes.substr(2), false);
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return decodeUtf16(bytes.substr(2), true);
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return normalizeUtf8(bytes.substr(3));
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
+        return decodeUtf16(bytes.substr(2), false);
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF")
+        return decodeUtf16(bytes.substr(2), true);
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {
@@ -97,7 +105,8 @@ void StringTable::applyLanguageText(std::string_view bytes) {
 
 bool StringTable::Read_Lang_File(const fs::path& file) {
     const FileRead read = readRegularFile(file, Max_Language_File_Bytes);
-    if (!read.ok()) return false;
+    if (!read.ok())
+        return false;
     applyLanguageText(read.bytes);
     return true;
 }

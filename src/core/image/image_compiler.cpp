@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "core/app/workspace_paths.hpp"
 #include "core/comm/snmpv3_choices.hpp"
 #include "core/i18n/added_texts.hpp"
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
 #include "core/snmp/ip_address.hpp"
-#include "core/app/workspace_paths.hpp"
 
 namespace uc::image {
 
@@ -17,9 +17,12 @@ namespace fs = std::filesystem;
 
 int CompileWarning::entry() const {
     switch (kind) {
-    case Kind::TextCut: return Entry_Text_Cut;
-    case Kind::HexPassPhraseCut: return Entry_Hex_Cut;
-    case Kind::TableCut: return Entry_Table_Cut;
+    case Kind::TextCut:
+        return Entry_Text_Cut;
+    case Kind::HexPassPhraseCut:
+        return Entry_Hex_Cut;
+    case Kind::TableCut:
+        return Entry_Table_Cut;
     }
     return Entry_Text_Cut;
 }
@@ -27,7 +30,8 @@ int CompileWarning::entry() const {
 std::string CompileWarning::text() const {
     const int n = entry();
     for (const AddedText& t : Added_Texts)
-        if (t.entry == n) return t.text + where;
+        if (t.entry == n)
+            return t.text + where;
     return where;
 }
 
@@ -44,19 +48,25 @@ void putText(TextField<N>& field, std::string_view text, const Where& where, War
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
     if (ascii) { // each byte is one character already
         std::copy_n(text.begin(), std::min(text.size(), N), field.begin());
-        if (text.size() > N) warnings.push_back({CompileWarning::Kind::TextCut, where()});
+        if (text.size() > N)
+            warnings.push_back({CompileWarning::Kind::TextCut, where()});
         return;
     }
     const std::vector<char32_t> points = toCodePoints(text);
     const size_t n = std::min(points.size(), N);
-    for (size_t i = 0; i < n; ++i) field[i] = static_cast<uint8_t>(points[i] & 0xFF);
-    if (points.size() > N) warnings.push_back({CompileWarning::Kind::TextCut, where()});
+    for (size_t i = 0; i < n; ++i)
+        field[i] = static_cast<uint8_t>(points[i] & 0xFF);
+    if (points.size() > N)
+        warnings.push_back({CompileWarning::Kind::TextCut, where()});
 }
 
 int hexDigit(char32_t c) {
-    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
     return -1;
 }
 
@@ -71,7 +81,8 @@ template <size_t N> void putHex(TextField<N>& field, std::string_view text, Warn
         const int lo = hexDigit(points[2 * i + 1]);
         field[i] = (hi < 0 || lo < 0) ? 0 : static_cast<uint8_t>(hi * 16 + lo);
     }
-    if (pairs > N) warnings.push_back({CompileWarning::Kind::HexPassPhraseCut, "ParGen.xml: SNMP_VER3_PRIVACY"});
+    if (pairs > N)
+        warnings.push_back({CompileWarning::Kind::HexPassPhraseCut, "ParGen.xml: SNMP_VER3_PRIVACY"});
 }
 
 struct OctetKeys {
@@ -88,40 +99,55 @@ void putOctets(Ipv4& field, const ParGenDocument& doc, const OctetKeys& octets) 
 }
 
 void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warnings) {
-    putOctets(p.profinetIp, doc, {{"PROFINET_IP1", "PROFINET_IP2", "PROFINET_IP3", "PROFINET_IP4"},
-                                  {192, 168, 0, 5}, {192, 168, 0, 5}});
-    putOctets(p.profinetMask, doc, {{"PROFINET_SM1", "PROFINET_SM2", "PROFINET_SM3", "PROFINET_SM4"},
-                                    {255, 255, 255, 0}, {255, 255, 255, 0}});
-    putOctets(p.profinetGateway, doc, {{"PROFINET_GAT1", "PROFINET_GAT2", "PROFINET_GAT3", "PROFINET_GAT4"},
-                                       {192, 168, 0, 1}, {192, 168, 0, 1}});
-    putOctets(p.snmpIp, doc, {{"SNMP_IP1", "SNMP_IP2", "SNMP_IP3", "SNMP_IP4"},
-                              {192, 168, 0, 5}, {192, 168, 0, 10}});
-    putOctets(p.snmpMask, doc, {{"SNMP_SM1", "SNMP_SM2", "SNMP_SM3", "SNMP_SM4"},
-                                {255, 255, 255, 0}, {255, 255, 255, 0}});
-    putOctets(p.snmpGateway, doc, {{"SNMP_GAT1", "SNMP_GAT2", "SNMP_GAT3", "SNMP_GAT4"},
-                                   {192, 168, 0, 1}, {192, 168, 0, 1}});
+    putOctets(p.profinetIp, doc,
+              {{"PROFINET_IP1", "PROFINET_IP2", "PROFINET_IP3", "PROFINET_IP4"},
+               {192, 168, 0, 5},
+               {192, 168, 0, 5}});
+    putOctets(p.profinetMask, doc,
+              {{"PROFINET_SM1", "PROFINET_SM2", "PROFINET_SM3", "PROFINET_SM4"},
+               {255, 255, 255, 0},
+               {255, 255, 255, 0}});
+    putOctets(p.profinetGateway, doc,
+              {{"PROFINET_GAT1", "PROFINET_GAT2", "PROFINET_GAT3", "PROFINET_GAT4"},
+               {192, 168, 0, 1},
+               {192, 168, 0, 1}});
+    putOctets(p.snmpIp, doc,
+              {{"SNMP_IP1", "SNMP_IP2", "SNMP_IP3", "SNMP_IP4"}, {192, 168, 0, 5}, {192, 168, 0, 10}});
+    putOctets(p.snmpMask, doc,
+              {{"SNMP_SM1", "SNMP_SM2", "SNMP_SM3", "SNMP_SM4"}, {255, 255, 255, 0}, {255, 255, 255, 0}});
+    putOctets(p.snmpGateway, doc,
+              {{"SNMP_GAT1", "SNMP_GAT2", "SNMP_GAT3", "SNMP_GAT4"}, {192, 168, 0, 1}, {192, 168, 0, 1}});
 
     const auto flag = [&doc](const char* key) { return isFlagSet(doc.get(key).value_or("")); };
-    if (!flag("PROFINET_EN_GAT")) p.profinetGateway = {255, 255, 255, 255};
-    if (!flag("SNMP_EN_GAT")) p.snmpGateway = {255, 255, 255, 255};
+    if (!flag("PROFINET_EN_GAT"))
+        p.profinetGateway = {255, 255, 255, 255};
+    if (!flag("SNMP_EN_GAT"))
+        p.snmpGateway = {255, 255, 255, 255};
 
     const auto text = [&](auto& field, const char* key, const char* missing) {
-        putText(field, doc.get(key).value_or(missing), [key] { return std::string("ParGen.xml: ") + key; }, warnings);
+        putText(
+            field, doc.get(key).value_or(missing), [key] { return std::string("ParGen.xml: ") + key; },
+            warnings);
     };
     text(p.profinetStationName, "PROFINET_NAME_STA", "devicename1");
     text(p.snmpSystemName, "SNMP_Name_of_Station", "snmpname1");
     text(p.snmpContact, "SNMP_Contact", "");
     text(p.snmpLocation, "SNMP_Location", "");
 
-    if (flag("SNMP_VERSION1")) p.snmpFlags |= Snmp_Version1;
-    if (flag("SNMP_VERSION2")) p.snmpFlags |= Snmp_Version2;
-    if (flag("SNMP_VERSION3")) p.snmpFlags |= Snmp_Version3;
+    if (flag("SNMP_VERSION1"))
+        p.snmpFlags |= Snmp_Version1;
+    if (flag("SNMP_VERSION2"))
+        p.snmpFlags |= Snmp_Version2;
+    if (flag("SNMP_VERSION3"))
+        p.snmpFlags |= Snmp_Version3;
 
     if (p.snmpFlags & Snmp_Version3) {
         text(p.snmpV3User, "SNMP_VER3_USER", "");
         const int level = Security_Level_Index(doc.get("SNMP_VER3_SECURITY_LEVEL").value_or(""));
-        if (level == Security_Auth_NoPriv) p.snmpFlags |= Snmp_Auth;
-        if (level == Security_Auth_Priv) p.snmpFlags |= Snmp_Auth | Snmp_Priv;
+        if (level == Security_Auth_NoPriv)
+            p.snmpFlags |= Snmp_Auth;
+        if (level == Security_Auth_Priv)
+            p.snmpFlags |= Snmp_Auth | Snmp_Priv;
         if (p.snmpFlags & Snmp_Auth) {
             text(p.snmpV3AuthPassPhrase, "SNMP_VER3_AUTHORITY", "");
             const bool sha = Auth_Mode_Index(doc.get("SNMP_VER3_AUTHORITY_MODE").value_or("")) == 1;
@@ -147,7 +173,8 @@ void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warn
 // An attribute's text without copying it; missing is distinct from empty.
 template <typename Column> std::optional<std::string_view> attr(const TrapRowAttrs& row, Column column) {
     const std::string* value = row.find(column);
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     return std::string_view(*value);
 }
 
@@ -170,7 +197,8 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& record
         if (!isYes(attr(row, Column::Enable).value_or("")))
             continue;
         ++enabled;
-        if (used == Table_Records) continue; // counted for the warning only
+        if (used == Table_Records)
+            continue; // counted for the warning only
         AccessRecord& r = records[used++];
         const auto where = [&section, n](Column column) {
             return [&section, n, column] {
@@ -183,7 +211,8 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& record
         putText(r.objectName, attr(row, Column::Description).value_or(""), where(Column::Description),
                 warnings);
         const bool integer = isIntType(attr(row, Column::Type).value_or(""));
-        if (integer) r.flags |= Record_Integer;
+        if (integer)
+            r.flags |= Record_Integer;
         r.position = static_cast<uint16_t>(number(row, Column::Position, 0, 0));
         r.startBit = static_cast<uint16_t>(number(row, Column::Bit, 0, 0));
         const uint32_t size = number(row, Column::NumBits, 1, 0);
@@ -221,7 +250,8 @@ CompileResult compileDocuments(const ParGenLoad& parGen, const TrapLoad& trap) {
     p.reserved54 = 44818;
     p.reserved56 = 44818;
     p.reserved58 = 0;
-    if (parGen.doc.exists) compileParGen(parGen.doc, p, result.warnings);
+    if (parGen.doc.exists)
+        compileParGen(parGen.doc, p, result.warnings);
     p.readTableAddress = Read_Table_Address;
     p.writeTableAddress = Write_Table_Address;
     if (trap.doc.exists) {
@@ -252,17 +282,22 @@ CompileResult compileProject(const fs::path& projectDir) {
     return compileFiles(parGenFile(projectDir), snmpTrapFile(projectDir));
 }
 
-fs::path projectImagePath(const fs::path& projectDir) { return imageFile(projectDir); }
+fs::path projectImagePath(const fs::path& projectDir) {
+    return imageFile(projectDir);
+}
 
 Status writeProjectImage(const fs::path& projectDir, std::string_view bytes) {
     std::error_code ec;
-    if (!fs::is_directory(projectDir, ec)) return projectDir.string() + ": no such project folder";
+    if (!fs::is_directory(projectDir, ec))
+        return projectDir.string() + ": no such project folder";
     const fs::path bin = imageFolder(projectDir);
     if (!fs::exists(bin, ec)) {
         fs::create_directory(bin, ec);
-        if (ec) return bin.string() + ": the folder cannot be created (" + ec.message() + ")";
+        if (ec)
+            return bin.string() + ": the folder cannot be created (" + ec.message() + ")";
     }
-    if (!fs::is_directory(bin, ec)) return bin.string() + ": is not a folder";
+    if (!fs::is_directory(bin, ec))
+        return bin.string() + ": is not a folder";
     return writeFileAtomic(projectImagePath(projectDir), bytes);
 }
 

@@ -8,14 +8,14 @@
 
 #include "core/comm/pargen_document.hpp"
 #include "core/image/image_layout.hpp"
-#include "core/snmp/snmp_trap_document.hpp"
 #include "core/platform/status.hpp"
+#include "core/snmp/snmp_trap_document.hpp"
 
 // Compiling a project's ParGen.xml and SNMP_Trap.xml into the configuration image.
 namespace uc::image {
 
 // String-table entries of the messages of compiling and writing the image.
-inline constexpr int Entry_Image_Remarks = 1140;   // heading of the one message with the warnings
+inline constexpr int Entry_Image_Remarks = 1140; // heading of the one message with the warnings
 inline constexpr int Entry_Text_Cut = 1141;
 inline constexpr int Entry_Hex_Cut = 1142;
 inline constexpr int Entry_Table_Cut = 1143;
@@ -27,7 +27,7 @@ struct CompileWarning {
     Kind kind;
     std::string where; // names the document and the key, or the section, row and attribute
 
-    int entry() const; // the string-table entry whose text leads the message
+    int entry() const;        // the string-table entry whose text leads the message
     std::string text() const; // the English message
 };
 

@@ -59,30 +59,37 @@ bool reservedFieldsAsCompiled(const ParameterRecord& p) {
 
 void checkFlags(uint32_t f, std::vector<std::string>& problems) {
     const auto one = [f](uint32_t a, uint32_t b) { return ((f & a) != 0) != ((f & b) != 0); };
-    if (f & ~Snmp_Known_Flags) problems.push_back("SNMP agent flags: unknown bits " + hex(f & ~Snmp_Known_Flags, 3));
+    if (f & ~Snmp_Known_Flags)
+        problems.push_back("SNMP agent flags: unknown bits " + hex(f & ~Snmp_Known_Flags, 3));
     if ((f & (Snmp_Auth | Snmp_Priv)) && !(f & Snmp_Version3))
         problems.push_back("SNMP agent flags: SNMPv3 security without SNMPv3");
-    if ((f & Snmp_Priv) && !(f & Snmp_Auth)) problems.push_back("SNMP agent flags: privacy without authentication");
+    if ((f & Snmp_Priv) && !(f & Snmp_Auth))
+        problems.push_back("SNMP agent flags: privacy without authentication");
     if ((f & Snmp_Auth) ? !one(Snmp_Auth_Md5, Snmp_Auth_Sha) : (f & (Snmp_Auth_Md5 | Snmp_Auth_Sha)) != 0)
         problems.push_back("SNMP agent flags: authentication protocol bits do not match the security level");
     if ((f & Snmp_Priv) ? !one(Snmp_Priv_Des, Snmp_Priv_Aes) : (f & (Snmp_Priv_Des | Snmp_Priv_Aes)) != 0)
         problems.push_back("SNMP agent flags: privacy protocol bits do not match the security level");
 }
 
-void checkTable(const RecordTable& table, uint32_t count, bool readTable, std::vector<std::string>& problems) {
+void checkTable(const RecordTable& table, uint32_t count, bool readTable,
+                std::vector<std::string>& problems) {
     const std::string name = readTable ? "read table" : "write table";
-    if (count > Table_Records) problems.push_back(name + ": record count " + std::to_string(count) + " is over 256");
+    if (count > Table_Records)
+        problems.push_back(name + ": record count " + std::to_string(count) + " is over 256");
     const size_t used = std::min<size_t>(count, Table_Records);
     for (size_t k = 0; k < Table_Records; ++k) {
         const AccessRecord& r = table[k];
         const std::string rec = name + " record " + std::to_string(k) + ": ";
         if (k >= used) {
-            if (!(r == AccessRecord{})) problems.push_back(rec + "not in use but not zero");
+            if (!(r == AccessRecord{}))
+                problems.push_back(rec + "not in use but not zero");
             continue;
         }
-        if (r.reserved6 != 0) problems.push_back(rec + "reserved byte 6 is not zero");
+        if (r.reserved6 != 0)
+            problems.push_back(rec + "reserved byte 6 is not zero");
         const uint8_t allowed = readTable ? Record_Known_Flags : Record_Integer;
-        if (r.flags & ~allowed) problems.push_back(rec + "unexpected flag bits " + hex(r.flags & ~allowed, 2));
+        if (r.flags & ~allowed)
+            problems.push_back(rec + "unexpected flag bits " + hex(r.flags & ~allowed, 2));
         if (!readTable && (r.trapPeriodMs != 0 || r.trapDestination != 0))
             problems.push_back(rec + "a write record with a trap period or destination");
     }
@@ -105,32 +112,44 @@ std::string quoted(const std::string& utf8) {
     return out + "\"";
 }
 
-const char* boolText(bool b) { return b ? "true" : "false"; }
+const char* boolText(bool b) {
+    return b ? "true" : "false";
+}
 
-bool gatewayUsed(const Ipv4& g) { return g != Ipv4{255, 255, 255, 255}; }
+bool gatewayUsed(const Ipv4& g) {
+    return g != Ipv4{255, 255, 255, 255};
+}
 
 std::string securityLevel(uint32_t f) {
-    if (f & Snmp_Priv) return "Auth Priv";
-    if (f & Snmp_Auth) return "Auth NoPriv";
+    if (f & Snmp_Priv)
+        return "Auth Priv";
+    if (f & Snmp_Auth)
+        return "Auth NoPriv";
     return "NoAuth NoPriv";
 }
 
 std::string authProtocol(uint32_t f) {
-    if (f & Snmp_Auth_Sha) return "SHA";
-    if (f & Snmp_Auth_Md5) return "MD5";
+    if (f & Snmp_Auth_Sha)
+        return "SHA";
+    if (f & Snmp_Auth_Md5)
+        return "MD5";
     return "";
 }
 
 std::string privProtocol(uint32_t f) {
-    if (f & Snmp_Priv_Aes) return "AES";
-    if (f & Snmp_Priv_Des) return "DES";
+    if (f & Snmp_Priv_Aes)
+        return "AES";
+    if (f & Snmp_Priv_Des)
+        return "DES";
     return "";
 }
 
 std::string recordFlagsText(uint8_t flags) {
     std::string out = (flags & Record_Integer) ? "Int" : "String";
-    if (flags & Record_On_Change) out += ", trap on change";
-    if (flags & Record_On_Timer) out += ", trap on timer";
+    if (flags & Record_On_Change)
+        out += ", trap on change";
+    if (flags & Record_On_Timer)
+        out += ", trap on timer";
     return out;
 }
 
@@ -141,29 +160,32 @@ void describeTable(std::ostringstream& out, const char* title, const RecordTable
     const size_t used = std::min<size_t>(count, Table_Records);
     for (size_t k = 0; k < used; ++k) {
         const AccessRecord& r = table[k];
-        out << "  [" << k << "] " << quoted(fieldText(r.objectName)) << "  community " << quoted(fieldText(r.community))
-            << "  position " << r.position << " bit " << r.startBit << " size " << r.sizeBits << " bits  "
-            << recordFlagsText(r.flags);
+        out << "  [" << k << "] " << quoted(fieldText(r.objectName)) << "  community "
+            << quoted(fieldText(r.community)) << "  position " << r.position << " bit " << r.startBit
+            << " size " << r.sizeBits << " bits  " << recordFlagsText(r.flags);
         if (readTable)
             out << "  period " << r.trapPeriodMs << " ms  destination " << ipv4Text(r.trapDestination);
         out << "\n";
     }
 }
 
-void jsonTable(std::ostringstream& out, const RecordTable& table, uint32_t count, uint32_t address, bool readTable) {
+void jsonTable(std::ostringstream& out, const RecordTable& table, uint32_t count, uint32_t address,
+               bool readTable) {
     out << "{\"address\":" << address << ",\"count\":" << count << ",\"records\":[";
     const size_t used = std::min<size_t>(count, Table_Records);
     for (size_t k = 0; k < used; ++k) {
         const AccessRecord& r = table[k];
-        if (k) out << ",";
+        if (k)
+            out << ",";
         out << "{\"index\":" << k << ",\"name\":" << jsonString(fieldText(r.objectName))
             << ",\"community\":" << jsonString(fieldText(r.community)) << ",\"position\":" << r.position
             << ",\"startBit\":" << r.startBit << ",\"sizeBits\":" << r.sizeBits << ",\"type\":\""
             << ((r.flags & Record_Integer) ? "Int" : "String") << "\",\"flags\":" << unsigned(r.flags);
         if (readTable)
             out << ",\"onChange\":" << boolText(r.flags & Record_On_Change)
-                << ",\"onTimer\":" << boolText(r.flags & Record_On_Timer) << ",\"trapPeriodMs\":" << r.trapPeriodMs
-                << ",\"trapDestination\":\"" << ipv4Text(r.trapDestination) << "\"";
+                << ",\"onTimer\":" << boolText(r.flags & Record_On_Timer)
+                << ",\"trapPeriodMs\":" << r.trapPeriodMs << ",\"trapDestination\":\""
+                << ipv4Text(r.trapDestination) << "\"";
         out << "}";
     }
     out << "]}";
@@ -173,24 +195,27 @@ void jsonTable(std::ostringstream& out, const RecordTable& table, uint32_t count
 
 std::string bytesToText(const uint8_t* bytes, size_t size) {
     std::string out;
-    for (size_t i = 0; i < size && bytes[i] != 0; ++i) appendUtf8(out, bytes[i]);
+    for (size_t i = 0; i < size && bytes[i] != 0; ++i)
+        appendUtf8(out, bytes[i]);
     return out;
 }
 
 std::string ipv4Text(uint32_t v) {
-    return formatIpv4(Ipv4{static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-                         static_cast<uint8_t>(v)});
+    return formatIpv4(Ipv4{static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                           static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
 }
 
 std::string snmpFlagsText(uint32_t f) {
     static constexpr std::pair<uint32_t, const char*> names[] = {
-        {Snmp_Version1, "v1"}, {Snmp_Version2, "v2"}, {Snmp_Version3, "v3"}, {Snmp_Auth, "auth"},
-        {Snmp_Priv, "priv"},   {Snmp_Auth_Md5, "MD5"}, {Snmp_Auth_Sha, "SHA"}, {Snmp_Priv_Des, "DES"},
-        {Snmp_Priv_Aes, "AES"}};
+        {Snmp_Version1, "v1"},  {Snmp_Version2, "v2"},  {Snmp_Version3, "v3"},
+        {Snmp_Auth, "auth"},    {Snmp_Priv, "priv"},    {Snmp_Auth_Md5, "MD5"},
+        {Snmp_Auth_Sha, "SHA"}, {Snmp_Priv_Des, "DES"}, {Snmp_Priv_Aes, "AES"}};
     std::string out;
     for (const auto& [bit, name] : names) {
-        if (!(f & bit)) continue;
-        if (!out.empty()) out += ' ';
+        if (!(f & bit))
+            continue;
+        if (!out.empty())
+            out += ' ';
         out += name;
     }
     return out;
@@ -211,9 +236,12 @@ DecodedImage decodeImage(std::string_view bytes) {
             break;
         }
     const ParameterRecord& p = d.image.parameters;
-    if (!reservedFieldsAsCompiled(p)) problems.push_back("a reserved field of the parameter block has another value");
-    if (p.readTableAddress != Read_Table_Address) problems.push_back("read table address is not 0x68800");
-    if (p.writeTableAddress != Write_Table_Address) problems.push_back("write table address is not 0x6B800");
+    if (!reservedFieldsAsCompiled(p))
+        problems.push_back("a reserved field of the parameter block has another value");
+    if (p.readTableAddress != Read_Table_Address)
+        problems.push_back("read table address is not 0x68800");
+    if (p.writeTableAddress != Write_Table_Address)
+        problems.push_back("write table address is not 0x6B800");
     checkFlags(p.snmpFlags, problems);
     checkTable(d.image.readRecords, p.readRecordCount, true, problems);
     checkTable(d.image.writeRecords, p.writeRecordCount, false, problems);
@@ -224,12 +252,14 @@ std::string describeImage(const DecodedImage& d) {
     const ParameterRecord& p = d.image.parameters;
     std::ostringstream out;
     out << "Configuration image, checksum " << hex(d.storedChecksum, 8)
-        << (d.checksumOk() ? " (correct)" : " (WRONG: the parameter bytes sum to " + hex(d.computedChecksum, 8) + ")")
+        << (d.checksumOk() ? " (correct)"
+                           : " (WRONG: the parameter bytes sum to " + hex(d.computedChecksum, 8) + ")")
         << "\n";
     out << "PROFINET interface\n"
         << "  IP address       " << formatIpv4(p.profinetIp) << "\n"
         << "  Subnet mask      " << formatIpv4(p.profinetMask) << "\n"
-        << "  Gateway          " << (gatewayUsed(p.profinetGateway) ? formatIpv4(p.profinetGateway) : "none") << "\n"
+        << "  Gateway          " << (gatewayUsed(p.profinetGateway) ? formatIpv4(p.profinetGateway) : "none")
+        << "\n"
         << "  Station name     " << quoted(fieldText(p.profinetStationName)) << "\n"
         << "  Output size      " << p.profinetOutputSize << " bytes\n"
         << "  Input size       " << p.profinetInputSize << " bytes\n";
@@ -243,8 +273,10 @@ std::string describeImage(const DecodedImage& d) {
         << "  Flags            " << hex(p.snmpFlags, 3) << " (" << snmpFlagsText(p.snmpFlags) << ")\n";
     if (p.snmpFlags & Snmp_Version3) {
         out << "  SNMPv3 security  " << securityLevel(p.snmpFlags);
-        if (p.snmpFlags & Snmp_Auth) out << ", authentication " << authProtocol(p.snmpFlags);
-        if (p.snmpFlags & Snmp_Priv) out << ", privacy " << privProtocol(p.snmpFlags);
+        if (p.snmpFlags & Snmp_Auth)
+            out << ", authentication " << authProtocol(p.snmpFlags);
+        if (p.snmpFlags & Snmp_Priv)
+            out << ", privacy " << privProtocol(p.snmpFlags);
         out << "\n  SNMPv3 user      " << quoted(fieldText(p.snmpV3User)) << "\n"
             << "  Auth pass phrase " << quoted(fieldText(p.snmpV3AuthPassPhrase)) << "\n"
             << "  Priv pass phrase " << quoted(fieldText(p.snmpV3PrivPassPhrase)) << " (bytes "
@@ -254,7 +286,8 @@ std::string describeImage(const DecodedImage& d) {
     describeTable(out, "Write table", d.image.writeRecords, p.writeRecordCount, p.writeTableAddress, false);
     if (!d.problems.empty()) {
         out << "Problems\n";
-        for (const std::string& problem : d.problems) out << "  " << problem << "\n";
+        for (const std::string& problem : d.problems)
+            out << "  " << problem << "\n";
     }
     return out.str();
 }
@@ -265,12 +298,14 @@ std::string imageToJson(const DecodedImage& d) {
     std::ostringstream out;
     out << "{\"size\":" << Image_Size << ",\"checksum\":{\"stored\":" << d.storedChecksum
         << ",\"computed\":" << d.computedChecksum << ",\"ok\":" << boolText(d.checksumOk()) << "},";
-    out << "\"profinet\":{\"ip\":\"" << formatIpv4(p.profinetIp) << "\",\"subnetMask\":\"" << formatIpv4(p.profinetMask)
-        << "\",\"gateway\":\"" << formatIpv4(p.profinetGateway) << "\",\"gatewayUsed\":"
-        << boolText(gatewayUsed(p.profinetGateway)) << ",\"stationName\":" << jsonString(fieldText(p.profinetStationName))
+    out << "\"profinet\":{\"ip\":\"" << formatIpv4(p.profinetIp) << "\",\"subnetMask\":\""
+        << formatIpv4(p.profinetMask) << "\",\"gateway\":\"" << formatIpv4(p.profinetGateway)
+        << "\",\"gatewayUsed\":" << boolText(gatewayUsed(p.profinetGateway))
+        << ",\"stationName\":" << jsonString(fieldText(p.profinetStationName))
         << ",\"outputSize\":" << p.profinetOutputSize << ",\"inputSize\":" << p.profinetInputSize << "},";
     out << "\"snmp\":{\"ip\":\"" << formatIpv4(p.snmpIp) << "\",\"subnetMask\":\"" << formatIpv4(p.snmpMask)
-        << "\",\"gateway\":\"" << formatIpv4(p.snmpGateway) << "\",\"gatewayUsed\":" << boolText(gatewayUsed(p.snmpGateway))
+        << "\",\"gateway\":\"" << formatIpv4(p.snmpGateway)
+        << "\",\"gatewayUsed\":" << boolText(gatewayUsed(p.snmpGateway))
         << ",\"systemName\":" << jsonString(fieldText(p.snmpSystemName))
         << ",\"contact\":" << jsonString(fieldText(p.snmpContact))
         << ",\"location\":" << jsonString(fieldText(p.snmpLocation)) << ",\"flags\":" << f
@@ -279,14 +314,16 @@ std::string imageToJson(const DecodedImage& d) {
         << "\",\"authProtocol\":\"" << authProtocol(f) << "\",\"privProtocol\":\"" << privProtocol(f)
         << "\",\"user\":" << jsonString(fieldText(p.snmpV3User))
         << ",\"authPassPhrase\":" << jsonString(fieldText(p.snmpV3AuthPassPhrase))
-        << ",\"privPassPhrase\":" << jsonString(fieldText(p.snmpV3PrivPassPhrase)) << ",\"privPassPhraseHex\":\""
+        << ",\"privPassPhrase\":" << jsonString(fieldText(p.snmpV3PrivPassPhrase))
+        << ",\"privPassPhraseHex\":\""
         << hexBytes(p.snmpV3PrivPassPhrase.data(), p.snmpV3PrivPassPhrase.size()) << "\"},";
     out << "\"readTable\":";
     jsonTable(out, d.image.readRecords, p.readRecordCount, p.readTableAddress, true);
     out << ",\"writeTable\":";
     jsonTable(out, d.image.writeRecords, p.writeRecordCount, p.writeTableAddress, false);
     out << ",\"problems\":[";
-    for (size_t i = 0; i < d.problems.size(); ++i) out << (i ? "," : "") << jsonString(d.problems[i]);
+    for (size_t i = 0; i < d.problems.size(); ++i)
+        out << (i ? "," : "") << jsonString(d.problems[i]);
     out << "]}\n";
     return out.str();
 }

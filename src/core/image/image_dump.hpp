@@ -36,6 +36,8 @@ std::string describeImage(const DecodedImage& decoded);
 // The same as one JSON object (fields listed in the README).
 std::string imageToJson(const DecodedImage& decoded);
 
-template <size_t N> std::string fieldText(const TextField<N>& field) { return bytesToText(field.data(), N); }
+template <size_t N> std::string fieldText(const TextField<N>& field) {
+    return bytesToText(field.data(), N);
+}
 
 } // namespace uc::image

@@ -14,7 +14,8 @@ public:
     FieldWriter(std::string& out, size_t base) : m_out(out), m_base(base) {}
 
     template <class T> void operator()(size_t offset, const T& field) {
-        if (offset != m_pos) throw std::logic_error("image layout: field at " + std::to_string(offset));
+        if (offset != m_pos)
+            throw std::logic_error("image layout: field at " + std::to_string(offset));
         put(field);
     }
     size_t size() const { return m_pos; }
@@ -27,10 +28,12 @@ private:
         putByte(static_cast<uint8_t>(v >> 8));
     }
     void put(uint32_t v) {
-        for (int shift = 0; shift < 32; shift += 8) putByte(static_cast<uint8_t>(v >> shift));
+        for (int shift = 0; shift < 32; shift += 8)
+            putByte(static_cast<uint8_t>(v >> shift));
     }
     template <class T, size_t N> void put(const std::array<T, N>& a) {
-        for (const T& v : a) put(v);
+        for (const T& v : a)
+            put(v);
     }
 
     std::string& m_out;
@@ -43,7 +46,8 @@ public:
     FieldReader(std::string_view in, size_t base) : m_in(in), m_base(base) {}
 
     template <class T> void operator()(size_t offset, T& field) {
-        if (offset != m_pos) throw std::logic_error("image layout: field at " + std::to_string(offset));
+        if (offset != m_pos)
+            throw std::logic_error("image layout: field at " + std::to_string(offset));
         get(field);
     }
     size_t size() const { return m_pos; }
@@ -57,10 +61,12 @@ private:
     }
     void get(uint32_t& v) {
         v = 0;
-        for (int shift = 0; shift < 32; shift += 8) v |= static_cast<uint32_t>(getByte()) << shift;
+        for (int shift = 0; shift < 32; shift += 8)
+            v |= static_cast<uint32_t>(getByte()) << shift;
     }
     template <class T, size_t N> void get(std::array<T, N>& a) {
-        for (T& v : a) get(v);
+        for (T& v : a)
+            get(v);
     }
 
     std::string_view m_in;
@@ -72,7 +78,8 @@ void writeTable(std::string& out, size_t offset, const RecordTable& table) {
     for (size_t k = 0; k < Table_Records; ++k) {
         FieldWriter w(out, offset + Access_Record_Size * k);
         forEachRecordField(table[k], w);
-        if (w.size() != Access_Record_Size) throw std::logic_error("image layout: access record size");
+        if (w.size() != Access_Record_Size)
+            throw std::logic_error("image layout: access record size");
     }
 }
 
@@ -84,21 +91,25 @@ void readTable(std::string_view in, size_t offset, RecordTable& table) {
 }
 
 void putU32(std::string& out, size_t offset, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out[offset + i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 } // namespace
 
 uint32_t parameterChecksum(std::string_view bytes) {
     uint32_t sum = 0;
-    for (size_t i = 0; i < Checksum_Offset && i < bytes.size(); ++i) sum += static_cast<uint8_t>(bytes[i]);
+    for (size_t i = 0; i < Checksum_Offset && i < bytes.size(); ++i)
+        sum += static_cast<uint8_t>(bytes[i]);
     return sum;
 }
 
 uint32_t storedChecksum(std::string_view bytes) {
-    if (bytes.size() < Checksum_Offset + 4) return 0;
+    if (bytes.size() < Checksum_Offset + 4)
+        return 0;
     uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[Checksum_Offset + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[Checksum_Offset + i])) << (8 * i);
     return v;
 }
 
@@ -108,7 +119,8 @@ std::string serializeImage(const ConfigImage& image) {
     std::string record(Parameter_Record_Size, '\0');
     FieldWriter w(record, 0);
     forEachField(image.parameters, w);
-    if (w.size() != Parameter_Record_Size) throw std::logic_error("image layout: parameter record size");
+    if (w.size() != Parameter_Record_Size)
+        throw std::logic_error("image layout: parameter record size");
     out.replace(0, Record_Split, record, 0, Record_Split);
     out.replace(Record_Tail_Offset, Parameter_Record_Size - Record_Split, record, Record_Split);
     putU32(out, Checksum_Offset, parameterChecksum(out));
@@ -118,7 +130,8 @@ std::string serializeImage(const ConfigImage& image) {
 }
 
 ConfigImage deserializeImage(std::string_view bytes) {
-    if (bytes.size() != Image_Size) throw std::invalid_argument("a configuration image is 26624 bytes long");
+    if (bytes.size() != Image_Size)
+        throw std::invalid_argument("a configuration image is 26624 bytes long");
     std::string record(bytes.substr(0, Record_Split));
     record.append(bytes.substr(Record_Tail_Offset, Parameter_Record_Size - Record_Split));
     ConfigImage image;

@@ -15,9 +15,9 @@ namespace uc::image {
 
 inline constexpr size_t Image_Size = 26624;
 inline constexpr size_t Parameter_Record_Size = 720;
-inline constexpr size_t Record_Split = 588;          // record bytes from here on move to Record_Tail_Offset
-inline constexpr size_t Record_Tail_Offset = 1912;   // image offset of record byte 588
-inline constexpr size_t Checksum_Offset = 2044;      // u32: sum of the bytes at 0 to 2043
+inline constexpr size_t Record_Split = 588;        // record bytes from here on move to Record_Tail_Offset
+inline constexpr size_t Record_Tail_Offset = 1912; // image offset of record byte 588
+inline constexpr size_t Checksum_Offset = 2044;    // u32: sum of the bytes at 0 to 2043
 inline constexpr size_t Read_Table_Offset = 2048;
 inline constexpr size_t Write_Table_Offset = 14336;
 inline constexpr size_t Access_Record_Size = 48;
@@ -48,60 +48,60 @@ template <size_t N> using TextField = std::array<uint8_t, N>;
 
 // The parameter record with its initial values; the comment gives each field's record offset.
 struct ParameterRecord {
-    uint32_t reserved0 = 125000;               // 0
-    uint32_t reserved4 = 0;                    // 4
-    uint32_t reserved8 = 0;                    // 8
-    uint32_t reserved12 = 9600;                // 12
-    uint16_t reserved16 = 8;                   // 16
-    uint16_t reserved18 = 0;                   // 18
-    std::array<uint32_t, 5> reserved20{};      // 20
-    Ipv4 profinetIp{};                         // 40
-    Ipv4 profinetMask{};                       // 44
-    Ipv4 profinetGateway{};                    // 48: 255.255.255.255 when no gateway is used
-    uint16_t reserved52 = 10000;               // 52
-    uint16_t reserved54 = 10001;               // 54
-    uint16_t reserved56 = 10001;               // 56
-    uint16_t reserved58 = 0;                   // 58
-    uint32_t reserved60 = 9600;                // 60
-    uint16_t reserved64 = 8;                   // 64
-    uint16_t reserved66 = 0;                   // 66
-    std::array<uint32_t, 3> reserved68{};      // 68
-    TextField<16> profinetStationName{};       // 80
-    std::array<uint8_t, 4> reserved96{};       // 96
-    std::array<uint8_t, 4> reserved100{};      // 100
-    uint16_t reserved104 = 0;                  // 104
-    uint16_t reserved106 = 0;                  // 106
-    std::array<uint32_t, 2> reserved108{};     // 108
-    uint32_t profinetOutputSize = 0;           // 116: bytes
-    uint32_t profinetInputSize = 0;            // 120: bytes
-    uint32_t reserved124 = 0;                  // 124
-    std::array<uint8_t, 4> reserved128{};      // 128
-    std::array<uint32_t, 31> reserved132{};    // 132
-    std::array<uint8_t, 4> reserved256{};      // 256
-    std::array<uint32_t, 11> reserved260{};    // 260
-    Ipv4 snmpIp{};                             // 304
-    Ipv4 snmpMask{};                           // 308
-    Ipv4 snmpGateway{};                        // 312: 255.255.255.255 when no gateway is used
-    uint16_t reserved316 = 0;                  // 316
-    uint16_t reserved318 = 0;                  // 318
-    uint32_t reserved320 = 0;                  // 320
-    std::array<uint32_t, 23> reserved324{};    // 324
-    uint32_t readRecordCount = 0;              // 416: 0 to 256
-    uint32_t writeRecordCount = 0;             // 420: 0 to 256
-    uint32_t readTableAddress = 0;             // 424
-    uint32_t writeTableAddress = 0;            // 428
-    uint32_t snmpFlags = 0;                    // 432: Snmp_* bits
-    uint32_t reserved436 = 0;                  // 436
-    TextField<16> snmpSystemName{};            // 440
-    TextField<16> snmpContact{};               // 456
-    TextField<16> snmpLocation{};              // 472
-    TextField<20> snmpV3User{};                // 488
-    TextField<16> snmpV3AuthPassPhrase{};      // 508
-    TextField<16> snmpV3PrivPassPhrase{};      // 524: text, or bytes when given in hexadecimal
-    std::array<uint8_t, 16> reserved540{};     // 540
-    std::array<uint32_t, 8> reserved556{};     // 556
-    std::array<uint8_t, 128> reserved588{};    // 588 (image offset 1912)
-    uint32_t reserved716 = 0;                  // 716 (image offset 2040)
+    uint32_t reserved0 = 125000;            // 0
+    uint32_t reserved4 = 0;                 // 4
+    uint32_t reserved8 = 0;                 // 8
+    uint32_t reserved12 = 9600;             // 12
+    uint16_t reserved16 = 8;                // 16
+    uint16_t reserved18 = 0;                // 18
+    std::array<uint32_t, 5> reserved20{};   // 20
+    Ipv4 profinetIp{};                      // 40
+    Ipv4 profinetMask{};                    // 44
+    Ipv4 profinetGateway{};                 // 48: 255.255.255.255 when no gateway is used
+    uint16_t reserved52 = 10000;            // 52
+    uint16_t reserved54 = 10001;            // 54
+    uint16_t reserved56 = 10001;            // 56
+    uint16_t reserved58 = 0;                // 58
+    uint32_t reserved60 = 9600;             // 60
+    uint16_t reserved64 = 8;                // 64
+    uint16_t reserved66 = 0;                // 66
+    std::array<uint32_t, 3> reserved68{};   // 68
+    TextField<16> profinetStationName{};    // 80
+    std::array<uint8_t, 4> reserved96{};    // 96
+    std::array<uint8_t, 4> reserved100{};   // 100
+    uint16_t reserved104 = 0;               // 104
+    uint16_t reserved106 = 0;               // 106
+    std::array<uint32_t, 2> reserved108{};  // 108
+    uint32_t profinetOutputSize = 0;        // 116: bytes
+    uint32_t profinetInputSize = 0;         // 120: bytes
+    uint32_t reserved124 = 0;               // 124
+    std::array<uint8_t, 4> reserved128{};   // 128
+    std::array<uint32_t, 31> reserved132{}; // 132
+    std::array<uint8_t, 4> reserved256{};   // 256
+    std::array<uint32_t, 11> reserved260{}; // 260
+    Ipv4 snmpIp{};                          // 304
+    Ipv4 snmpMask{};                        // 308
+    Ipv4 snmpGateway{};                     // 312: 255.255.255.255 when no gateway is used
+    uint16_t reserved316 = 0;               // 316
+    uint16_t reserved318 = 0;               // 318
+    uint32_t reserved320 = 0;               // 320
+    std::array<uint32_t, 23> reserved324{}; // 324
+    uint32_t readRecordCount = 0;           // 416: 0 to 256
+    uint32_t writeRecordCount = 0;          // 420: 0 to 256
+    uint32_t readTableAddress = 0;          // 424
+    uint32_t writeTableAddress = 0;         // 428
+    uint32_t snmpFlags = 0;                 // 432: Snmp_* bits
+    uint32_t reserved436 = 0;               // 436
+    TextField<16> snmpSystemName{};         // 440
+    TextField<16> snmpContact{};            // 456
+    TextField<16> snmpLocation{};           // 472
+    TextField<20> snmpV3User{};             // 488
+    TextField<16> snmpV3AuthPassPhrase{};   // 508
+    TextField<16> snmpV3PrivPassPhrase{};   // 524: text, or bytes when given in hexadecimal
+    std::array<uint8_t, 16> reserved540{};  // 540
+    std::array<uint32_t, 8> reserved556{};  // 556
+    std::array<uint8_t, 128> reserved588{}; // 588 (image offset 1912)
+    uint32_t reserved716 = 0;               // 716 (image offset 2040)
 
     bool operator==(const ParameterRecord&) const = default;
 };

@@ -270,7 +270,8 @@ Status keepAsBad(const fs::path& path) {
                     continue;
                 return why(errno);
             }
-            if (Status written = writeAll(fd, std::string_view(buffer, static_cast<size_t>(n))); !written.ok())
+            if (Status written = writeAll(fd, std::string_view(buffer, static_cast<size_t>(n)));
+                !written.ok())
                 return written;
         }
     });

@@ -5,9 +5,12 @@ namespace uc {
 namespace {
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -15,7 +18,8 @@ int hexDigit(char c) {
 
 int32_t strToIntDef(std::string_view text, int32_t fallback) {
     size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -32,15 +36,19 @@ int32_t strToIntDef(std::string_view text, int32_t fallback) {
         base = 16;
         i += 2;
     }
-    if (i >= text.size()) return fallback;
+    if (i >= text.size())
+        return fallback;
     // Accumulate the magnitude; the limit allows -2147483648 but not +2147483648.
     const int64_t limit = negative ? 2147483648LL : 2147483647LL;
     int64_t value = 0;
     for (; i < text.size(); ++i) {
-        const int d = base == 10 ? ((text[i] >= '0' && text[i] <= '9') ? text[i] - '0' : -1) : hexDigit(text[i]);
-        if (d < 0) return fallback;
+        const int d =
+            base == 10 ? ((text[i] >= '0' && text[i] <= '9') ? text[i] - '0' : -1) : hexDigit(text[i]);
+        if (d < 0)
+            return fallback;
         value = value * base + d;
-        if (value > limit) return fallback;
+        if (value > limit)
+            return fallback;
     }
     return static_cast<int32_t>(negative ? -value : value);
 }

@@ -36,8 +36,12 @@ std::string upperAscii(std::string_view text);
 bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b);
 
 // "1" is the only text that sets a flag of an XML document.
-inline bool isFlagSet(std::string_view text) { return text == "1"; }
+inline bool isFlagSet(std::string_view text) {
+    return text == "1";
+}
 // A Y/N flag of an SNMP access row is set when its text, in upper case, is "Y".
-inline bool isYes(std::string_view text) { return text == "Y" || text == "y"; }
+inline bool isYes(std::string_view text) {
+    return text == "Y" || text == "y";
+}
 
 } // namespace uc

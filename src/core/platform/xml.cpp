@@ -87,7 +87,8 @@ std::optional<std::string> attributeText(const pugi::xml_node& node, const char*
 }
 
 Status checkXmlText(std::string_view text) {
-    if (!isValidUtf8(text)) return "is not valid UTF-8, which an XML document cannot hold";
+    if (!isValidUtf8(text))
+        return "is not valid UTF-8, which an XML document cannot hold";
     for (const char32_t cp : toCodePoints(text)) {
         if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || cp == 0xFFFE || cp == 0xFFFF) {
             char code[16];
@@ -110,7 +111,8 @@ std::string xmlToString(const pugi::xml_document& doc, bool declaration, bool in
     // and ends its own lines with a line feed: a carriage return left in the output is element text.
     doc.save(out, "\t", flags, pugi::encoding_utf8);
     const std::string written = out.str();
-    if (written.find('\r') == std::string::npos) return written;
+    if (written.find('\r') == std::string::npos)
+        return written;
     std::string escaped;
     escaped.reserve(written.size() + 16);
     for (const char c : written) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include <pugixml.hpp>
 #include "core/platform/status.hpp"
+#include <pugixml.hpp>
 
 // The XML rules every reader of this program shares.
 namespace uc {

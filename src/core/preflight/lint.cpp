@@ -5,6 +5,7 @@
 #include <map>
 #include <type_traits>
 
+#include "core/app/workspace_paths.hpp"
 #include "core/comm/pargen_checks.hpp"
 #include "core/comm/pargen_fields.hpp"
 #include "core/comm/pargen_keys.hpp"
@@ -17,7 +18,6 @@
 #include "core/snmp/ip_address.hpp"
 #include "core/snmp/trap_check.hpp"
 #include "core/snmp/trap_table.hpp"
-#include "core/app/workspace_paths.hpp"
 
 namespace uc::preflight {
 

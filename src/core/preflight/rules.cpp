@@ -1,7 +1,7 @@
 #include "core/preflight/rules.hpp"
 
-#include "core/snmp/trap_check.hpp"
 #include "core/app/workspace_paths.hpp"
+#include "core/snmp/trap_check.hpp"
 
 namespace uc::preflight {
 

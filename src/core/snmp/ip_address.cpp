@@ -6,7 +6,8 @@ namespace uc {
 
 IpParse parseIpAddress(std::string_view text) {
     IpParse result;
-    if (text.empty()) return result;
+    if (text.empty())
+        return result;
     result.valid = true;
     std::string_view rest = text;
     for (int octet = 1; octet <= 4; ++octet) {
@@ -23,7 +24,8 @@ IpParse parseIpAddress(std::string_view text) {
         else
             result.valid = false;
         result.value = (result.value << 8) | byte;
-        if (dot != std::string_view::npos) rest = rest.substr(dot + 1);
+        if (dot != std::string_view::npos)
+            rest = rest.substr(dot + 1);
     }
     return result;
 }

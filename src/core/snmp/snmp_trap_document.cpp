@@ -7,17 +7,21 @@ namespace uc {
 
 const std::string* TrapRowAttrs::find(std::string_view name) const {
     for (const auto& [key, value] : attrs)
-        if (key == name) return &value;
+        if (key == name)
+            return &value;
     return nullptr;
 }
 
 std::optional<std::string> TrapRowAttrs::get(std::string_view name) const {
     const std::string* value = find(name);
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     return *value;
 }
 
-bool isIntType(std::string_view type) { return upperAscii(type) == "INT"; }
+bool isIntType(std::string_view type) {
+    return upperAscii(type) == "INT";
+}
 
 namespace {
 
@@ -31,10 +35,12 @@ bool isRowAttribute(std::string_view name) {
 std::vector<TrapRowAttrs> readSection(const pugi::xml_node& section) {
     std::vector<TrapRowAttrs> rows;
     for (pugi::xml_node row = section.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element) continue;
+        if (row.type() != pugi::node_element)
+            continue;
         TrapRowAttrs r;
         for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute())
-            if (isRowAttribute(a.name()) && !r.find(a.name())) r.attrs.emplace_back(a.name(), a.value());
+            if (isRowAttribute(a.name()) && !r.find(a.name()))
+                r.attrs.emplace_back(a.name(), a.value());
         rows.push_back(std::move(r));
     }
     return rows;
@@ -47,7 +53,8 @@ TrapLoad loadSnmpTrap(const std::filesystem::path& path) {
     pugi::xml_document doc;
     const XmlLoad load = loadXmlFile(path, doc);
     result.doc.exists = load.exists;
-    if (!load.exists) return result;
+    if (!load.exists)
+        return result;
     if (!load.ok) {
         result.error = load.error;
         return result;

@@ -12,8 +12,12 @@ namespace uc {
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool inRange(const std::string& text, int32_t low, int32_t high) {
     const int32_t n = strToIntDef(text, -1);
@@ -54,7 +58,8 @@ int checkRow(const TrapRow& row, std::span<const CheckStep> checks) {
 // A row the user can see text in: a cell that is neither a check box nor hidden is not blank.
 bool holdsText(const TrapTable& table, const TrapRow& row) {
     for (size_t c = 0; c < row.size(); ++c)
-        if (!isTrapCheckBoxCell(table.kind, c) && !isTrapHiddenCell(table.kind, c) && !trimControl(row[c]).empty())
+        if (!isTrapCheckBoxCell(table.kind, c) && !isTrapHiddenCell(table.kind, c) &&
+            !trimControl(row[c]).empty())
             return true;
     return false;
 }
@@ -85,11 +90,14 @@ std::optional<TrapCheckFailure> checkTable(const TrapTable& table, std::set<std:
 
 bool Check_Error_CommName_Desc(const std::string& text, bool description) {
     if (description) {
-        if (text.empty()) return true;
-        if (text[0] < 'a' || text[0] > 'z') return false;
+        if (text.empty())
+            return true;
+        if (text[0] < 'a' || text[0] > 'z')
+            return false;
     }
     for (const char c : text)
-        if (!isAsciiLetter(c) && !isAsciiDigit(c)) return false;
+        if (!isAsciiLetter(c) && !isAsciiDigit(c))
+            return false;
     return true;
 }
 
@@ -101,12 +109,14 @@ std::optional<TrapCheckFailure> Controllo_dati(const TrapTable& read, const Trap
         return f;
     if (auto f = checkTable(write, SL_Check_Desc, duplicate))
         return f;
-    if (duplicate) return TrapCheckFailure{Entry_Duplicate_Descriptions, 0};
+    if (duplicate)
+        return TrapCheckFailure{Entry_Duplicate_Descriptions, 0};
     return std::nullopt;
 }
 
 std::string trapCheckMessage(const TrapCheckFailure& failure, const StringTable& strings) {
-    if (failure.row == 0) return strings[failure.entry];
+    if (failure.row == 0)
+        return strings[failure.entry];
     return strings[Entry_Error_Row] + std::to_string(failure.row) + strings[failure.entry];
 }
 

@@ -13,7 +13,9 @@ namespace uc {
 struct TrapCopyFlags {
     bool Do_Copy_In_Read = false;
     bool Do_Copy_In_Write = false;
-    bool copiedFrom(TrapKind kind) const { return kind == TrapKind::Read ? Do_Copy_In_Read : Do_Copy_In_Write; }
+    bool copiedFrom(TrapKind kind) const {
+        return kind == TrapKind::Read ? Do_Copy_In_Read : Do_Copy_In_Write;
+    }
 };
 
 // Rows row..255 move down by one (row 256 is lost); row `row` becomes empty.

@@ -122,7 +122,8 @@ Status checkTrapTablesText(const TrapTable& read, const TrapTable& write) {
 
 Status saveTrapTables(const std::filesystem::path& path, const TrapTable& read, const TrapTable& write,
                       KeepOld keep) {
-    if (Status text = checkTrapTablesText(read, write); !text.ok()) return text;
+    if (Status text = checkTrapTablesText(read, write); !text.ok())
+        return text;
     return writeDocument(path, trapTablesToXml(read, write), keep);
 }
 

@@ -38,8 +38,10 @@ int runConfigurator(const WorkspaceLocation& location, bool quitWhenShown) {
 
     TFTravioFirmWare mainWindow(ctx);
     mainWindow.show();
-    if (report.settingsError) prompts.error(&mainWindow, ctx.str(1104) + QString::fromStdString(*report.settingsError));
-    if (quitWhenShown) QTimer::singleShot(0, &mainWindow, [] { QCoreApplication::quit(); });
+    if (report.settingsError)
+        prompts.error(&mainWindow, ctx.str(1104) + QString::fromStdString(*report.settingsError));
+    if (quitWhenShown)
+        QTimer::singleShot(0, &mainWindow, [] { QCoreApplication::quit(); });
     return QApplication::exec();
 }
 

@@ -88,7 +88,8 @@ QIcon icon(Kind kind, int s) {
         p.setPen(QPen(Grey, w * 0.8));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(s * 0.1, s * 0.15, s * 0.8, s * 0.7));
-        for (int i = 1; i < 4; ++i) p.drawLine(QPointF(s * 0.1, s * (0.15 + 0.175 * i)), QPointF(s * 0.9, s * (0.15 + 0.175 * i)));
+        for (int i = 1; i < 4; ++i)
+            p.drawLine(QPointF(s * 0.1, s * (0.15 + 0.175 * i)), QPointF(s * 0.9, s * (0.15 + 0.175 * i)));
         p.drawLine(QPointF(s * 0.35, s * 0.15), QPointF(s * 0.35, s * 0.85));
         break;
     case Kind::ProfinetXml:
@@ -100,7 +101,8 @@ QIcon icon(Kind kind, int s) {
     case Kind::SnmpMib:
         drawDocument(p, s, Blue);
         p.setPen(QPen(Blue, w * 0.8));
-        for (int i = 0; i < 3; ++i) p.drawLine(QPointF(s * 0.32, s * (0.45 + 0.13 * i)), QPointF(s * 0.7, s * (0.45 + 0.13 * i)));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(s * 0.32, s * (0.45 + 0.13 * i)), QPointF(s * 0.7, s * (0.45 + 0.13 * i)));
         break;
     case Kind::Update:
         p.setPen(QPen(Green, w * 1.3, Qt::SolidLine, Qt::RoundCap));

@@ -7,10 +7,13 @@ namespace uc::ui {
 void Start_Program(AppContext& ctx, const QString& NomeSW, const QString& Parameter, bool tipo,
                    std::chrono::milliseconds limit, const QString& workingFolder) {
     auto handle = ctx.launcher.start(NomeSW, Parameter, tipo, workingFolder);
-    if (!handle) return;
+    if (!handle)
+        return;
     emit ctx.events.pauseTimersRequested(true);
-    const bool ended = waitKeepingWindowsPainted(ctx.clock, [&] { return handle->finished(); }, limit);
-    if (ended) ctx.clock.sleep(std::chrono::milliseconds(10));
+    const bool ended = waitKeepingWindowsPainted(
+        ctx.clock, [&] { return handle->finished(); }, limit);
+    if (ended)
+        ctx.clock.sleep(std::chrono::milliseconds(10));
     emit ctx.events.pauseTimersRequested(false);
 }
 

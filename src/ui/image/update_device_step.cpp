@@ -16,9 +16,11 @@ struct StepOutcome {
 StepOutcome compileAndWrite(const AppState& state) {
     BusyCursor busy;
     image::CompileResult result = image::compileFiles(state.ParGen_File, state.SNMP_Trap_File);
-    if (!result.ok()) return {result.error, {}};
+    if (!result.ok())
+        return {result.error, {}};
     const Status written = image::writeProjectImage(state.Project_Path, image::serializeImage(*result.image));
-    if (!written.ok()) return {written.error(), std::move(result.warnings)};
+    if (!written.ok())
+        return {written.error(), std::move(result.warnings)};
     return {std::nullopt, std::move(result.warnings)};
 }
 
@@ -30,17 +32,21 @@ bool preflightAllowsWriting(AppContext& ctx, QWidget* parent) {
     {
         BusyCursor busy;
         const preflight::ProjectLoad load = preflight::loadProject(ctx.state.Project_Path);
-        if (load.error) return true;
+        if (load.error)
+            return true;
         for (preflight::Finding& finding : preflight::lintDocuments(load.parGen, load.trap))
-            if (finding.severity() == preflight::Severity::Error) errors.push_back(std::move(finding));
+            if (finding.severity() == preflight::Severity::Error)
+                errors.push_back(std::move(finding));
     }
-    if (errors.empty()) return true;
+    if (errors.empty())
+        return true;
     QString text = ctx.str(preflight::Entry_Update_Errors_Found);
     constexpr size_t shownLines = 15;
     for (size_t i = 0; i < errors.size() && i < shownLines; ++i)
         text += QStringLiteral("\n") + toQ(preflight::findingPlace(errors[i])) + QStringLiteral(": ") +
                 toQ(preflight::findingText(errors[i], ctx.strings));
-    if (errors.size() > shownLines) text += QStringLiteral("\n\u2026 (+%1)").arg(errors.size() - shownLines);
+    if (errors.size() > shownLines)
+        text += QStringLiteral("\n\u2026 (+%1)").arg(errors.size() - shownLines);
     text += QStringLiteral("\n\n") + ctx.str(preflight::Entry_Update_Write_Anyway);
     return ctx.prompts.question(parent, text);
 }
@@ -48,7 +54,8 @@ bool preflightAllowsWriting(AppContext& ctx, QWidget* parent) {
 } // namespace
 
 bool compileAndWriteImage(AppContext& ctx, QWidget* parent) {
-    if (!preflightAllowsWriting(ctx, parent)) return false;
+    if (!preflightAllowsWriting(ctx, parent))
+        return false;
     const StepOutcome outcome = compileAndWrite(ctx.state);
     if (outcome.error) {
         // The update window must not open over a stale or missing image.
@@ -60,7 +67,8 @@ bool compileAndWriteImage(AppContext& ctx, QWidget* parent) {
         // A hand-edited document can give hundreds of remarks: the message shows the first ones.
         constexpr size_t shownLines = 15;
         for (size_t i = 0; i < outcome.warnings.size() && i < shownLines; ++i)
-            text += QStringLiteral("\n") + ctx.str(outcome.warnings[i].entry()) + toQ(outcome.warnings[i].where);
+            text +=
+                QStringLiteral("\n") + ctx.str(outcome.warnings[i].entry()) + toQ(outcome.warnings[i].where);
         if (outcome.warnings.size() > shownLines)
             text += QStringLiteral("\n\u2026 (+%1)").arg(outcome.warnings.size() - shownLines);
         ctx.prompts.information(parent, text);

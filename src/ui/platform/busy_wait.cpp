@@ -35,13 +35,18 @@ public:
 
 } // namespace
 
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
-bool waitKeepingWindowsPainted(Clock& clock, const std::function<bool()>& done, std::chrono::milliseconds limit,
-                               std::chrono::milliseconds step) {
+bool waitKeepingWindowsPainted(Clock& clock, const std::function<bool()>& done,
+                               std::chrono::milliseconds limit, std::chrono::milliseconds step) {
     InputSwallower swallower;
-    if (qApp) qApp->installEventFilter(&swallower);
+    if (qApp)
+        qApp->installEventFilter(&swallower);
     const BusyCursor busy;
     const auto t0 = clock.now();
     bool finished = false;
@@ -50,11 +55,13 @@ bool waitKeepingWindowsPainted(Clock& clock, const std::function<bool()>& done, 
             finished = true;
             break;
         }
-        if (clock.now() - t0 >= limit) break;
+        if (clock.now() - t0 >= limit)
+            break;
         clock.sleep(step);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    if (qApp) qApp->removeEventFilter(&swallower);
+    if (qApp)
+        qApp->removeEventFilter(&swallower);
     return finished;
 }
 

@@ -19,7 +19,8 @@ public:
 // Waits until `done` returns true or `limit` has passed, checking every `step`. Meanwhile the
 // windows keep painting but take no input (user input is not handled), and a busy cursor shows.
 // Returns true when `done` became true.
-bool waitKeepingWindowsPainted(Clock& clock, const std::function<bool()>& done, std::chrono::milliseconds limit,
+bool waitKeepingWindowsPainted(Clock& clock, const std::function<bool()>& done,
+                               std::chrono::milliseconds limit,
                                std::chrono::milliseconds step = std::chrono::milliseconds(10));
 
 } // namespace uc::ui

@@ -15,7 +15,8 @@ QtHttpClient::QtHttpClient() = default;
 QtHttpClient::~QtHttpClient() = default;
 
 std::optional<QByteArray> QtHttpClient::get(const QString& url) {
-    if (!m_manager) m_manager = std::make_unique<QNetworkAccessManager>();
+    if (!m_manager)
+        m_manager = std::make_unique<QNetworkAccessManager>();
 
     QNetworkRequest request{QUrl(url)};
     request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
@@ -46,9 +47,11 @@ std::optional<QByteArray> QtHttpClient::get(const QString& url) {
     });
 
     const auto done = [&] {
-        if (finished || failed) return true;
+        if (finished || failed)
+            return true;
         const auto now = clock.now();
-        if (sentAt ? now - *sentAt >= readTimeout : now - start >= connectTimeout) failed = true;
+        if (sentAt ? now - *sentAt >= readTimeout : now - start >= connectTimeout)
+            failed = true;
         return failed;
     };
     // The time limits above end the wait; the overall limit only guards against a clock that jumps.
@@ -57,10 +60,12 @@ std::optional<QByteArray> QtHttpClient::get(const QString& url) {
     std::optional<QByteArray> body;
     if (finished && !failed && reply->error() == QNetworkReply::NoError) {
         QByteArray bytes = reply->readAll();
-        if (bytes.size() <= maxBody) body = std::move(bytes);
+        if (bytes.size() <= maxBody)
+            body = std::move(bytes);
     }
     QObject::disconnect(reply, nullptr, &guard, nullptr);
-    if (!finished) reply->abort();
+    if (!finished)
+        reply->abort();
     reply->deleteLater();
     return body;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <QByteArray>
 #include <optional>
 
 #include "core/device/ping_run.hpp"

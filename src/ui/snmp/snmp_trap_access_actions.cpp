@@ -18,7 +18,8 @@ void TFSNMP_Trap_Access::Btn_InsRowClick() {
 void TFSNMP_Trap_Access::Btn_DelRowClick() {
     TrapGridView* grid = activeGrid();
     const int row = grid->currentRowNumber();
-    if (!m_ctx.prompts.question(this, m_ctx.str(1075) + QString::number(row))) return;
+    if (!m_ctx.prompts.question(this, m_ctx.str(1075) + QString::number(row)))
+        return;
     grid->trapModel()->deleteRowAt(row);
 }
 
@@ -30,26 +31,31 @@ void TFSNMP_Trap_Access::Btn_CopyRowClick() {
 void TFSNMP_Trap_Access::Btn_PasteRowClick() {
     TrapGridView* grid = activeGrid();
     const int row = grid->currentRowNumber();
-    const PasteCheck check = checkTrapPaste(grid->trapModel()->table(), row, m_ctx.state.Row_Clipboard, m_copyFlags);
+    const PasteCheck check =
+        checkTrapPaste(grid->trapModel()->table(), row, m_ctx.state.Row_Clipboard, m_copyFlags);
     if (check == PasteCheck::NothingCopied || check == PasteCheck::WrongClipboard) {
         m_ctx.prompts.error(this, m_ctx.str(pasteCheckEntry(check)));
         return;
     }
-    if (check == PasteCheck::AskOverwrite && !m_ctx.prompts.question(this, m_ctx.str(pasteCheckEntry(check)))) return;
+    if (check == PasteCheck::AskOverwrite && !m_ctx.prompts.question(this, m_ctx.str(pasteCheckEntry(check))))
+        return;
     grid->trapModel()->pasteRowAt(row, m_ctx.state.Row_Clipboard);
 }
 
 bool TFSNMP_Trap_Access::Controllo_dati() {
     const std::optional<TrapCheckFailure> failure =
         uc::Controllo_dati(m_readModel->table(), m_writeModel->table());
-    if (!failure) return true;
+    if (!failure)
+        return true;
     m_ctx.prompts.error(this, toQ(trapCheckMessage(*failure, m_ctx.strings)));
     return false;
 }
 
 void TFSNMP_Trap_Access::Btn_OKClick() {
-    for (TrapGridView* grid : {m_ui->ACG_SNMP_Read, m_ui->ACG_SNMP_Write}) grid->commitOpenEditor();
-    if (!Controllo_dati()) return;
+    for (TrapGridView* grid : {m_ui->ACG_SNMP_Read, m_ui->ACG_SNMP_Write})
+        grid->commitOpenEditor();
+    if (!Controllo_dati())
+        return;
     const std::filesystem::path& file = m_ctx.state.SNMP_Trap_File;
     // The unreadable document is kept as SNMP_Trap.xml.bad first; failing that, it is not replaced.
     const KeepOld keep = m_documentUnreadable ? KeepOld::AsBad : KeepOld::No;
@@ -62,6 +68,8 @@ void TFSNMP_Trap_Access::Btn_OKClick() {
     accept();
 }
 
-void TFSNMP_Trap_Access::Btn_CancelClick() { reject(); }
+void TFSNMP_Trap_Access::Btn_CancelClick() {
+    reject();
+}
 
 } // namespace uc::ui

@@ -14,7 +14,8 @@ namespace {
 QStringList numbers(int count) {
     QStringList list;
     list.reserve(count);
-    for (int i = 0; i < count; ++i) list << QString::number(i);
+    for (int i = 0; i < count; ++i)
+        list << QString::number(i);
     return list;
 }
 
@@ -61,12 +62,14 @@ QWidget* TrapCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         combo->setEditable(isEditableList(index.column()));
         combo->addItems(items);
         combo->setMaxVisibleItems(16);
-        if (combo->lineEdit()) combo->lineEdit()->installEventFilter(const_cast<TrapCellDelegate*>(this));
+        if (combo->lineEdit())
+            combo->lineEdit()->installEventFilter(const_cast<TrapCellDelegate*>(this));
         editor = combo;
     } else {
         editor = QStyledItemDelegate::createEditor(parent, option, index);
     }
-    if (editor) editor->setObjectName(QStringLiteral("CellEditor"));
+    if (editor)
+        editor->setObjectName(QStringLiteral("CellEditor"));
     return editor;
 }
 
@@ -76,7 +79,8 @@ void TrapCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     const int limit = lengthLimit(index.column());
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->isEditable()) {
-            combo->lineEdit()->setMaxLength(limit > 0 ? std::max<int>(limit, static_cast<int>(text.size())) : 32767);
+            combo->lineEdit()->setMaxLength(limit > 0 ? std::max<int>(limit, static_cast<int>(text.size()))
+                                                      : 32767);
             combo->setEditText(text);
             return;
         }
@@ -96,7 +100,8 @@ void TrapCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
-void TrapCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void TrapCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         model->setData(index, combo->currentText(), Qt::EditRole);
         return;
@@ -104,8 +109,8 @@ void TrapCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
-bool TrapCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) {
+bool TrapCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (!(index.flags() & Qt::ItemIsUserCheckable))
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     const auto toggle = [&] {
@@ -115,7 +120,8 @@ bool TrapCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
     switch (event->type()) {
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint())) return false;
+        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+            return false;
         return toggle();
     }
     case QEvent::MouseButtonPress:
@@ -124,10 +130,12 @@ bool TrapCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
         return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Space || key == Qt::Key_Select) return toggle();
+        if (key == Qt::Key_Space || key == Qt::Key_Select)
+            return toggle();
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -137,12 +145,14 @@ bool TrapCellDelegate::eventFilter(QObject* object, QEvent* event) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             QWidget* editor = qobject_cast<QWidget*>(object);
             // The line edit of an editable list belongs to the list.
-            if (editor && qobject_cast<QComboBox*>(editor->parentWidget())) editor = editor->parentWidget();
+            if (editor && qobject_cast<QComboBox*>(editor->parentWidget()))
+                editor = editor->parentWidget();
             if (editor) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             }
-            if (onEnterJump) onEnterJump();
+            if (onEnterJump)
+                onEnterJump();
             return true;
         }
     }

@@ -12,7 +12,8 @@ TrapTableModel::TrapTableModel(TrapKind kind, QObject* parent)
     : QAbstractTableModel(parent), m_table(blankTrapTable(kind)) {}
 
 bool TrapTableModel::inRange(const QModelIndex& index) const {
-    return index.isValid() && index.model() == this && index.row() < rowCount() && index.column() < columnCount();
+    return index.isValid() && index.model() == this && index.row() < rowCount() &&
+           index.column() < columnCount();
 }
 
 void TrapTableModel::setTable(TrapTable table) {
@@ -55,33 +56,42 @@ int TrapTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TrapTableModel::data(const QModelIndex& index, int role) const {
-    if (!inRange(index)) return {};
+    if (!inRange(index))
+        return {};
     if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
         const auto it = m_marks.constFind({index.row(), index.column()});
-        if (it == m_marks.constEnd()) return {};
-        if (role == Qt::ToolTipRole) return it->text;
+        if (it == m_marks.constEnd())
+            return {};
+        if (role == Qt::ToolTipRole)
+            return it->text;
         return it->error ? QColor(255, 200, 200) : QColor(255, 232, 180);
     }
     const auto row = static_cast<size_t>(index.row());
     if (index.column() == 0) {
-        if (role != Qt::DisplayRole) return {};
+        if (role != Qt::DisplayRole)
+            return {};
         const int n = m_table.numbers[row];
         return n > 0 ? QString::number(n) : QString();
     }
     const std::string& text = m_table.rows[row][static_cast<size_t>(index.column() - 1)];
     if (isCheckBoxColumn(m_table.kind, index.column())) {
-        if (role == Qt::CheckStateRole) return isYes(text) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::CheckStateRole)
+            return isYes(text) ? Qt::Checked : Qt::Unchecked;
         return {};
     }
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return toQ(text);
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return toQ(text);
     return {};
 }
 
 bool TrapTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!inRange(index) || index.column() == 0) return false;
-    std::string& text = m_table.rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column() - 1)];
+    if (!inRange(index) || index.column() == 0)
+        return false;
+    std::string& text =
+        m_table.rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column() - 1)];
     if (isCheckBoxColumn(m_table.kind, index.column())) {
-        if (role != Qt::CheckStateRole) return false;
+        if (role != Qt::CheckStateRole)
+            return false;
         text = value.toInt() == Qt::Checked ? "Y" : "N";
         emit dataChanged(index, index, {Qt::CheckStateRole});
         if (static_cast<size_t>(index.column() - 1) == trapTableFacts(m_table.kind).enable) {
@@ -91,7 +101,8 @@ bool TrapTableModel::setData(const QModelIndex& index, const QVariant& value, in
         }
         return true;
     }
-    if (role != Qt::EditRole) return false;
+    if (role != Qt::EditRole)
+        return false;
     text = toStd(value.toString());
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
@@ -108,8 +119,10 @@ void TrapTableModel::setMarks(QHash<QPair<int, int>, Mark> marks) {
 }
 
 Qt::ItemFlags TrapTableModel::flags(const QModelIndex& index) const {
-    if (!inRange(index)) return Qt::NoItemFlags;
-    if (index.column() == 0) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!inRange(index))
+        return Qt::NoItemFlags;
+    if (index.column() == 0)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (isCheckBoxColumn(m_table.kind, index.column()))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
@@ -117,17 +130,22 @@ Qt::ItemFlags TrapTableModel::flags(const QModelIndex& index) const {
 
 QVariant TrapTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole && section >= 0 && section < rowCount()) return section + 1;
+        if (role == Qt::DisplayRole && section >= 0 && section < rowCount())
+            return section + 1;
         return {};
     }
-    if (section < 0 || section >= columnCount()) return {};
-    if (role == Qt::DisplayRole) return section < m_headers.size() ? m_headers[section] : QString();
-    if (role == Qt::ToolTipRole && section < m_hints.size() && !m_hints[section].isEmpty()) return m_hints[section];
+    if (section < 0 || section >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return section < m_headers.size() ? m_headers[section] : QString();
+    if (role == Qt::ToolTipRole && section < m_hints.size() && !m_hints[section].isEmpty())
+        return m_hints[section];
     return {};
 }
 
 void TrapTableModel::rowsChanged(int first, int last) {
-    if (first > last) return;
+    if (first > last)
+        return;
     emit dataChanged(index(first, 1), index(last, columnCount() - 1));
 }
 

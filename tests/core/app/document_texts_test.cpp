@@ -13,8 +13,8 @@
 #include "core/device/update_job.hpp"
 #include "core/platform/xml.hpp"
 #include "core/snmp/trap_table.hpp"
-#include "temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
@@ -86,7 +86,8 @@ const Document Documents[] = {
          uc::TrapTable read = uc::blankTrapTable(uc::TrapKind::Read);
          read.rows[0][uc::cellOf(uc::ReadColumn::Community_Name)] = "Harbor";
          read.rows[0][uc::cellOf(uc::ReadColumn::Mnemonic)] = text;
-         return uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(uc::TrapKind::Write)));
+         return uc::test::errorOf(
+             uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(uc::TrapKind::Write)));
      },
      [](const fs::path& dir) {
          const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
@@ -108,7 +109,8 @@ const Document Documents[] = {
      }},
     {"Ethernet_Update.xml",
      [](const fs::path& dir, const std::string& text) {
-         return uc::test::errorOf(uc::Compile_XML_Parameter({text, dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir));
+         return uc::test::errorOf(
+             uc::Compile_XML_Parameter({text, dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir));
      },
      [](const fs::path& dir) {
          pugi::xml_document doc;
@@ -150,12 +152,14 @@ TEST(DocumentTexts, RefusalNamesTheValueAndTheCharacter) {
     write.rows[0][uc::cellOf(uc::WriteColumn::Community_Name)] = "Harbor";
     write.rows[1][uc::cellOf(uc::WriteColumn::Community_Name)] = "Tan\xEF\xBF\xBFgelo";
     EXPECT_EQ(
-        uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write)),
+        uc::test::errorOf(
+            uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write)),
         "SNMP_Trap.xml: write table, row 2, Community_Name holds U+FFFF, which an XML document cannot hold");
     // Rows past the end of the table are not written, so they cannot be refused.
     write.rows[1][uc::cellOf(uc::WriteColumn::Community_Name)] = "";
     write.rows[2][uc::cellOf(uc::WriteColumn::Mnemonic)] = "\x01";
-    EXPECT_FALSE(uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write)));
+    EXPECT_FALSE(uc::test::errorOf(
+        uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write)));
     uc::AppState state;
     state.Workspace_Path = dir.path();
     state.Language = "Deutsch\xFF";

@@ -15,12 +15,15 @@ namespace fs = std::filesystem;
 using uc::test::TempDir;
 
 // 0 for a project created, else the entry of the refusal.
-int entryOf(const uc::EntryStatus& created) { return created.ok() ? 0 : created.error(); }
+int entryOf(const uc::EntryStatus& created) {
+    return created.ok() ? 0 : created.error();
+}
 
 // Every path under `root`, relative to it.
 std::set<std::string> tree(const fs::path& root) {
     std::set<std::string> paths;
-    for (const auto& e : fs::recursive_directory_iterator(root)) paths.insert(e.path().lexically_relative(root).string());
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        paths.insert(e.path().lexically_relative(root).string());
     return paths;
 }
 
@@ -77,13 +80,15 @@ TEST(NewProject, RefusedNamesCreateNothingAnywhere) {
         {"tab\there", 43},
         {std::string("nul\0x", 5), 43},
         {"del\x7f", 43},
-        {"c1 next line \xc2\x85", 43},   // U+0085: C1 control characters count as control characters
-        {"\xc2\x80" "first of C1", 43}, // U+0080
-        {"last of C1 \xc2\x9f", 43},     // U+009F
+        {"c1 next line \xc2\x85", 43}, // U+0085: C1 control characters count as control characters
+        {"\xc2\x80"
+         "first of C1",
+         43},                        // U+0080
+        {"last of C1 \xc2\x9f", 43}, // U+009F
         {"bad\xff utf8", 43},
         {"a", 44},
-        {"file.txt", 43},                 // a file of that name is in the way
-        {std::string(300, 'n'), 43},      // longer than a folder name may be
+        {"file.txt", 43},            // a file of that name is in the way
+        {std::string(300, 'n'), 43}, // longer than a folder name may be
     };
     Workspace ws;
     ASSERT_EQ(entryOf(uc::Create_Project(ws.state, "a")), 0);
@@ -149,8 +154,8 @@ TEST(ProjectList, ListsFoldersOnlySortedIgnoringCaseThenByExactName) {
     uc::test::writeFile(ws.projects() / "notes.txt", "x");
     uc::test::writeFile(ws.projects() / "Gamma", "a file, not a project");
 
-    const std::vector<std::string> expected = {" lead", "10", "9", "_x", "ALPHA", "Alpha", "alpha",
-                                               "beta", "Zulu", "été"};
+    const std::vector<std::string> expected = {" lead", "10",    "9",    "_x",   "ALPHA",
+                                               "Alpha", "alpha", "beta", "Zulu", "été"};
     EXPECT_EQ(uc::Load_Existing_Configuration(ws.projects()), expected);
 }
 
@@ -169,8 +174,8 @@ TEST(SearchOpenConf, PrefersTheExactNameThenOneDifferingInCase) {
         const char* name;
         int line;
     };
-    for (const Case& c : {Case{"alpha", 2}, Case{"Alpha", 1}, Case{"aLPHA", 0}, Case{"BETA", 3}, Case{"beta", 3},
-                          Case{"gamma", -1}, Case{"", -1}, Case{"alpha ", -1}})
+    for (const Case& c : {Case{"alpha", 2}, Case{"Alpha", 1}, Case{"aLPHA", 0}, Case{"BETA", 3},
+                          Case{"beta", 3}, Case{"gamma", -1}, Case{"", -1}, Case{"alpha ", -1}})
         EXPECT_EQ(uc::Search_Open_Conf(list, c.name), c.line) << "name: \"" << c.name << '"';
     EXPECT_EQ(uc::Search_Open_Conf({}, "alpha"), -1);
 }

@@ -2,8 +2,8 @@
 
 #include "core/app/settings.hpp"
 #include "core/app/startup.hpp"
-#include "temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
@@ -21,14 +21,14 @@ struct SettingsCase {
 
 const SettingsCase settingsCases[] = {
     {"missing file", nullptr, "", "192.168.2.205", "English", false, false, false, false},
-    {"only the language",
-     "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>", "", "192.168.2.205",
-     "Italiano", false, false, false, false},
+    {"only the language", "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>",
+     "", "192.168.2.205", "Italiano", false, false, false, false},
     {"everything set",
      "<Conf_Settings><lastproj><projectname>Plant 1</projectname></lastproj>"
      "<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd><lastlang><language>Deutsch</language></lastlang>"
      "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
-     "<enable_jump_field_tables>1</enable_jump_field_tables><Double_Click_Auto_Size>1</Double_Click_Auto_Size>"
+     "<enable_jump_field_tables>1</enable_jump_field_tables><Double_Click_Auto_Size>1</"
+     "Double_Click_Auto_Size>"
      "</lastinternet></Conf_Settings>",
      "Plant 1", "10.0.0.7", "Deutsch", true, true, true, true},
     {"flag directly under the root is not found",
@@ -36,31 +36,35 @@ const SettingsCase settingsCases[] = {
      "192.168.2.205", "English", false, false, false, false},
     {"flags other than exactly 1 are off",
      "<Conf_Settings><lastinternet><enable_internet>true</enable_internet><enable_update> 1</enable_update>"
-     "<enable_jump_field_tables></enable_jump_field_tables><Double_Click_Auto_Size>1 </Double_Click_Auto_Size>"
+     "<enable_jump_field_tables></enable_jump_field_tables><Double_Click_Auto_Size>1 "
+     "</Double_Click_Auto_Size>"
      "</lastinternet></Conf_Settings>",
      "", "192.168.2.205", "English", false, false, false, false},
     {"empty ip address stays empty",
-     "<Conf_Settings><lastipadd><ipaddress></ipaddress></lastipadd></Conf_Settings>", "", "", "English", false,
-     false, false, false},
+     "<Conf_Settings><lastipadd><ipaddress></ipaddress></lastipadd></Conf_Settings>", "", "", "English",
+     false, false, false, false},
     {"element names are case-sensitive",
      "<Conf_Settings><lastinternet><double_click_auto_size>1</double_click_auto_size></lastinternet>"
      "</Conf_Settings>",
      "", "192.168.2.205", "English", false, false, false, false},
     {"root of another name, declaration and comment before it",
-     "<?xml version=\"1.0\"?><!-- hand-made --><Other><lastproj><projectname>P</projectname></lastproj></Other>",
+     "<?xml version=\"1.0\"?><!-- hand-made "
+     "--><Other><lastproj><projectname>P</projectname></lastproj></Other>",
      "P", "192.168.2.205", "English", false, false, false, false},
     {"the first group of a name wins",
      "<Conf_Settings><lastlang><language>A</language></lastlang><lastlang><language>B</language></lastlang>"
      "</Conf_Settings>",
      "", "192.168.2.205", "A", false, false, false, false},
-    {"blanks are a value", "<Conf_Settings><lastproj><projectname>  </projectname></lastproj></Conf_Settings>",
-     "  ", "192.168.2.205", "English", false, false, false, false},
+    {"blanks are a value",
+     "<Conf_Settings><lastproj><projectname>  </projectname></lastproj></Conf_Settings>", "  ",
+     "192.168.2.205", "English", false, false, false, false},
 };
 
 TEST(Settings, ReadsEachValueOnItsOwn) {
     for (const SettingsCase& c : settingsCases) {
         TempDir dir;
-        if (c.document) uc::test::writeFile(dir / "Travio.xml", c.document);
+        if (c.document)
+            uc::test::writeFile(dir / "Travio.xml", c.document);
         uc::AppState state;
         state.Workspace_Path = dir.path();
         const uc::SettingsRead r = uc::readSettings(state);
@@ -102,13 +106,20 @@ TEST(Settings, FirstRunWritesEveryGroupInOrder) {
     uc::AppState state;
     uc::StringTable strings;
     uc::startUp(state, strings, dir.path());
-    for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(fs::is_directory(dir / folder)) << folder;
+    for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(fs::is_directory(dir / folder)) << folder;
     EXPECT_FALSE(state.projectActive());
     ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state)));
     const std::string text = uc::test::readFile(dir / "Travio.xml");
-    const char* inOrder[] = {"<Conf_Settings>", "<lastproj>", "<projectname></projectname>", "<lastipadd>",
-                             "<ipaddress>192.168.2.205</ipaddress>", "<lastlang>", "<language>English</language>",
-                             "<lastinternet>", "<enable_internet>0</enable_internet>",
+    const char* inOrder[] = {"<Conf_Settings>",
+                             "<lastproj>",
+                             "<projectname></projectname>",
+                             "<lastipadd>",
+                             "<ipaddress>192.168.2.205</ipaddress>",
+                             "<lastlang>",
+                             "<language>English</language>",
+                             "<lastinternet>",
+                             "<enable_internet>0</enable_internet>",
                              "<enable_update>0</enable_update>",
                              "<enable_jump_field_tables>0</enable_jump_field_tables>",
                              "<Double_Click_Auto_Size>0</Double_Click_Auto_Size>"};
@@ -186,7 +197,8 @@ TEST(Settings, ReadOnlySettingsFileIsNotReplaced) {
     uc::AppState state;
     state.Workspace_Path = dir.path();
     uc::test::writeFile(dir / "Travio.xml", "<Conf_Settings/>");
-    fs::permissions(dir / "Travio.xml", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir / "Travio.xml",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto error = uc::test::errorOf(uc::Save_Setting(state));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("read-only"), std::string::npos);
@@ -201,16 +213,19 @@ struct ProjectCase {
 
 TEST(ActiveProject, OnlyAnExistingSafeFolderIsActivated) {
     const ProjectCase cases[] = {
-        {"Plant", true, true},      {"Plant", false, false},   {"", false, false},
-        {"../outside", true, false}, {"a/b", true, false},      {".hidden", true, false},
-        {"..", false, false},        {"tab\tname", true, false}, {"back\\slash", true, false},
-        {"c1\xc2\x8dname", true, false}, {"caf\xc3\xa9", true, true},
+        {"Plant", true, true},        {"Plant", false, false},
+        {"", false, false},           {"../outside", true, false},
+        {"a/b", true, false},         {".hidden", true, false},
+        {"..", false, false},         {"tab\tname", true, false},
+        {"back\\slash", true, false}, {"c1\xc2\x8dname", true, false},
+        {"caf\xc3\xa9", true, true},
     };
     for (const ProjectCase& c : cases) {
         TempDir dir;
         uc::AppState state;
         uc::initWorkspace(state, dir.path());
-        if (c.makeFolder) fs::create_directories(state.Projects_Path / c.remembered);
+        if (c.makeFolder)
+            fs::create_directories(state.Projects_Path / c.remembered);
         state.Project_Name = c.remembered;
         uc::decideActiveProject(state);
         EXPECT_EQ(state.projectActive(), c.active) << c.remembered;

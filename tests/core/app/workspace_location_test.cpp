@@ -6,8 +6,8 @@
 #include "core/app/startup.hpp"
 #include "core/app/workspace_location.hpp"
 #include "core/i18n/language_pages.hpp"
-#include "temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 

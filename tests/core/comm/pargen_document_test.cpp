@@ -7,8 +7,8 @@
 #include "core/comm/pargen_keys.hpp"
 #include "core/comm/pargen_writer.hpp"
 #include "core/comm/snmpv3_choices.hpp"
-#include "support/temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -117,7 +117,8 @@ TEST(ParGenDocument, RoundTripKeepsEveryFieldAsTyped) {
     f.CB_SNMP_En_Gat = false;
     f.E_SNMP_Name_Of_Station = "snmp name";
     f.E_SNMP_Contact = "";
-    f.E_SNMP_Location = "Hall 3 \xC3\xA4\xE2\x82\xAC\r\n\x7F\t"; // C0 controls other than tab, LF and CR are no XML 1.0 characters
+    f.E_SNMP_Location = "Hall 3 \xC3\xA4\xE2\x82\xAC\r\n\x7F\t"; // C0 controls other than tab, LF and CR are
+                                                                 // no XML 1.0 characters
     f.CB_SNMP_Version = uc::Snmp_Version_3;
     f.E_SNMP_User = "operator";
     f.CB_SNMP_Secure_Lev = uc::Security_Auth_NoPriv;
@@ -283,7 +284,8 @@ TEST(ParGenDocument, ReadOnlyFileIsRefusedAndUntouched) {
 TEST(ParGenDocument, MissingProjectFolderIsAnError) {
     TempDir dir;
     writeFile(dir / "notafolder", "x"); // a file where the project folder should be
-    const auto error = uc::test::errorOf(uc::saveParGen(dir / "notafolder" / "ParGen.xml", uc::parGenFallbackFields()));
+    const auto error =
+        uc::test::errorOf(uc::saveParGen(dir / "notafolder" / "ParGen.xml", uc::parGenFallbackFields()));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("ParGen.xml"), std::string::npos) << *error;
 }

@@ -5,8 +5,8 @@
 
 #include "core/device/update_job.hpp"
 #include "core/platform/xml.hpp"
-#include "support/temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +27,9 @@ std::string operationXml(const std::string& file, const char* start, const char*
            "</Ope_Start_Address>\n"
            "\t\t\t<Ope_Memory_Type>0</Ope_Memory_Type>\n"
            "\t\t\t<Ope_Bank_Type>" +
-           bank + "</Ope_Bank_Type>\n\t\t\t<Ope_Read_Back>" + readBack + "</Ope_Read_Back>\n\t\t\t<Ope_Write_CSS>" +
-           css + "</Ope_Write_CSS>\n\t\t\t<Ope_Address_CSS>" + cssAddress +
+           bank + "</Ope_Bank_Type>\n\t\t\t<Ope_Read_Back>" + readBack +
+           "</Ope_Read_Back>\n\t\t\t<Ope_Write_CSS>" + css + "</Ope_Write_CSS>\n\t\t\t<Ope_Address_CSS>" +
+           cssAddress +
            "</Ope_Address_CSS>\n"
            "\t\t\t<Ope_Command_CSS>0x0B</Ope_Command_CSS>\n"
            "\t\t\t<Ope_Write_Internal_Data>0</Ope_Write_Internal_Data>\n"
@@ -78,7 +79,8 @@ TEST(UpdateJob, AddressIsWrittenAsTypedAndPathsAreAbsolute) {
 TEST(UpdateJob, WriteFailureIsReportedAndLeavesNoFile) {
     uc::test::TempDir tmp;
     uc::test::writeFile(tmp / "file", "x"); // a file where the workspace folder should be
-    const auto error = uc::test::errorOf(uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, tmp / "file"));
+    const auto error =
+        uc::test::errorOf(uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, tmp / "file"));
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());
 }
@@ -87,7 +89,8 @@ TEST(UpdateJob, ReadOnlyJobFileIsNotReplaced) {
     uc::test::TempDir ws;
     uc::test::writeFile(ws / "Ethernet_Update.xml", "old");
     fs::permissions(ws / "Ethernet_Update.xml", fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_TRUE(uc::test::errorOf(uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, ws.path())).has_value());
+    EXPECT_TRUE(
+        uc::test::errorOf(uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, ws.path())).has_value());
     EXPECT_EQ(uc::test::readFile(ws / "Ethernet_Update.xml"), "old");
 }
 

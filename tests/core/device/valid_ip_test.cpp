@@ -65,7 +65,8 @@ const HostCase hostCases[] = {
 };
 
 TEST(PingHost, AcceptsOnlyFourDecimalOctets) {
-    for (const HostCase& c : hostCases) EXPECT_EQ(uc::parseIpv4Host(c.text), c.expected) << '"' << c.text << '"';
+    for (const HostCase& c : hostCases)
+        EXPECT_EQ(uc::parseIpv4Host(c.text), c.expected) << '"' << c.text << '"';
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "core/comm/pargen_document.hpp"
 #include "core/generators/gsdml_file_name.hpp"
 #include "core/generators/gsdml_writer.hpp"
-#include "support/temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using namespace uc;
@@ -34,7 +34,8 @@ TEST(GsdmlFileName, JoinsPrefixUserPartAndDatedSuffix) {
 }
 
 TEST(GsdmlFileName, RefusesPartsThatLeadOutOfTheFolder) {
-    for (const char* bad : {"../x", "a/b", "a\\b", "a\tb", "a\nb", "\x7f", "a\xc2\x80", "csi\xc2\x9b", "\xc2\x85"})
+    for (const char* bad :
+         {"../x", "a/b", "a\\b", "a\tb", "a\nb", "\x7f", "a\xc2\x80", "csi\xc2\x9b", "\xc2\x85"})
         EXPECT_FALSE(isSafeGsdmlUserPart(bad)) << bad;
     for (const char* good : {"", "abc", " line 2", "caf\xc3\xa9", "v1.0_(test)", "\xc2\xa0nbsp", "\xc2\xa9"})
         EXPECT_TRUE(isSafeGsdmlUserPart(good)) << good;

@@ -143,8 +143,8 @@ TEST(MibRowCheck, RefusesDescriptionsThatBreakTheModule) {
          MibRefusal{MibTable::Read, 1, MibRefusalReason::Keyword}},
         {readRow("N", "Int", "current"), "", std::nullopt},
         // Keywords are written in capitals; the same word in small letters is a name like any other.
-        {readRow("Y", "Int", "integer") + readRow("Y", "Int", "sequence"), readRow("Y", "Int", "currentValue"),
-         std::nullopt},
+        {readRow("Y", "Int", "integer") + readRow("Y", "Int", "sequence"),
+         readRow("Y", "Int", "currentValue"), std::nullopt},
     };
     for (const Case& c : cases) {
         const auto got = checkMibRows(rowsOf(trapDocument(c.read, c.write)));
@@ -160,8 +160,8 @@ TEST(MibRowCheck, RefusesDescriptionsThatBreakTheModule) {
 
 TEST(MibRowCheck, KeywordsAreTheWordsOfTheLanguageWithTheirLetterCase) {
     for (const char* word : {"current", "deprecated", "obsolete", "mandatory", "optional", "read-only",
-                             "accessible-for-notify", "OBJECT-TYPE", "INTEGER", "Integer32", "IpAddress", "BEGIN",
-                             "END", "MAX-ACCESS", "SEQUENCE", "TRUE", "UTF8String", "IMPLIED"})
+                             "accessible-for-notify", "OBJECT-TYPE", "INTEGER", "Integer32", "IpAddress",
+                             "BEGIN", "END", "MAX-ACCESS", "SEQUENCE", "TRUE", "UTF8String", "IMPLIED"})
         EXPECT_TRUE(isMibKeyword(word)) << word;
     for (const char* word : {"", "Current", "CURRENT", "integer", "object", "temp1", "currentvalue", "end"})
         EXPECT_FALSE(isMibKeyword(word)) << word;

@@ -117,8 +117,9 @@ TEST(MibPeers, NetSnmpResolvesEveryObjectAndNotification) {
 TEST(MibPeers, NetSnmpRefusesExactlyTheKeywordsTheCheckRefuses) {
     if (!haveTool("snmptranslate"))
         GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
-    for (const char* word : {"current", "deprecated", "obsolete", "mandatory", "optional", "integer", "sequence",
-                             "size", "object", "syntax", "status", "description", "begin", "end", "from", "of"}) {
+    for (const char* word :
+         {"current", "deprecated", "obsolete", "mandatory", "optional", "integer", "sequence", "size",
+          "object", "syntax", "status", "description", "begin", "end", "from", "of"}) {
         MibRows rows;
         rows.read.push_back({word, true, 1});
         const bool refused = checkMibRows(rows).has_value();
@@ -138,9 +139,8 @@ TEST(MibPeers, SmilintFindsNothingToReport) {
     for (const auto& [label, rows] : modules()) {
         test::TempDir dir;
         test::writeFile(dir / "gateway.mib", mibBytes(rows));
-        const ToolRun run =
-            runShell("SMIPATH=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
-                     " smilint -l 3 " + quoted(dir / "gateway.mib") + " 2>&1");
+        const ToolRun run = runShell("SMIPATH=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
+                                     " smilint -l 3 " + quoted(dir / "gateway.mib") + " 2>&1");
         EXPECT_EQ(run.status, 0) << label;
         EXPECT_EQ(run.output, "") << label;
     }

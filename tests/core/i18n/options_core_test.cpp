@@ -16,7 +16,8 @@ using uc::test::writeFile;
 
 std::vector<std::string> languages(int count) {
     std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back("L" + std::to_string(10 + i) + ".lng");
+    for (int i = 0; i < count; ++i)
+        names.push_back("L" + std::to_string(10 + i) + ".lng");
     return names;
 }
 
@@ -31,14 +32,10 @@ struct PageCase {
 
 TEST(LanguagePages, ArithmeticAndSlotContents) {
     const PageCase cases[] = {
-        {0, 1, "Page 1 / 0", false, true, 0, ""},
-        {1, 1, "Page 1 / 1", false, false, 1, "L10"},
-        {6, 1, "Page 1 / 1", false, false, 6, "L10"},
-        {7, 1, "Page 1 / 2", false, true, 6, "L10"},
-        {7, 2, "Page 2 / 2", true, false, 1, "L16"},
-        {13, 1, "Page 1 / 3", false, true, 6, "L10"},
-        {13, 2, "Page 2 / 3", true, true, 6, "L16"},
-        {13, 3, "Page 3 / 3", true, false, 1, "L22"},
+        {0, 1, "Page 1 / 0", false, true, 0, ""},     {1, 1, "Page 1 / 1", false, false, 1, "L10"},
+        {6, 1, "Page 1 / 1", false, false, 6, "L10"}, {7, 1, "Page 1 / 2", false, true, 6, "L10"},
+        {7, 2, "Page 2 / 2", true, false, 1, "L16"},  {13, 1, "Page 1 / 3", false, true, 6, "L10"},
+        {13, 2, "Page 2 / 3", true, true, 6, "L16"},  {13, 3, "Page 3 / 3", true, false, 1, "L22"},
     };
     const uc::StringTable strings;
     TempDir dir;
@@ -50,7 +47,8 @@ TEST(LanguagePages, ArithmeticAndSlotContents) {
         EXPECT_EQ(view.previousVisible, c.previous) << where;
         EXPECT_EQ(view.nextVisible, c.next) << where;
         for (int i = 0; i < uc::Language_Slots; ++i)
-            EXPECT_EQ(view.languageSlots[static_cast<size_t>(i)].shown, i < c.shown) << where << ", slot " << i + 1;
+            EXPECT_EQ(view.languageSlots[static_cast<size_t>(i)].shown, i < c.shown)
+                << where << ", slot " << i + 1;
         if (c.shown > 0) {
             EXPECT_EQ(view.languageSlots[0].name, c.firstName) << where;
         }
@@ -62,10 +60,7 @@ TEST(LanguagePages, PageButtonsStayWithinThePages) {
         int show, count, next, previous;
     } cases[] = {
         {1, 0, 1, 1}, // no files: Next does nothing
-        {1, 1, 1, 1},
-        {1, 2, 2, 1},
-        {2, 2, 2, 1},
-        {2, 3, 3, 1},
+        {1, 1, 1, 1}, {1, 2, 2, 1}, {2, 2, 2, 1}, {2, 3, 3, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(uc::nextLanguagePage(c.show, c.count), c.next) << c.show << "/" << c.count;
@@ -99,8 +94,8 @@ TEST(LanguagePages, FlagIsOwnPictureElseDefaultElseNone) {
 
 TEST(LanguageList, OffersWritableLanguageFilesSortedIgnoringCase) {
     TempDir dir;
-    for (const char* name : {"italiano.lng", "Deutsch.lng", "English.lng", "Zulu.lng", "Readme.txt", "lng", ".lng",
-                             "Francais.lng.bak", "Espanol.LNG"})
+    for (const char* name : {"italiano.lng", "Deutsch.lng", "English.lng", "Zulu.lng", "Readme.txt", "lng",
+                             ".lng", "Francais.lng.bak", "Espanol.LNG"})
         writeFile(dir / name, "STR 0 = x");
     writeFile(dir / "ReadOnly.lng", "STR 0 = x");
     fs::permissions(dir / "ReadOnly.lng",
@@ -111,8 +106,8 @@ TEST(LanguageList, OffersWritableLanguageFilesSortedIgnoringCase) {
     fs::create_directory(dir / "Folder.lng");
     fs::create_symlink(dir / "Zulu.lng", dir / "Link.lng");
 
-    const std::vector<std::string> expected = {"Deutsch.lng", "English.lng", "GroupWritable.lng", "italiano.lng",
-                                               "Zulu.lng"};
+    const std::vector<std::string> expected = {"Deutsch.lng", "English.lng", "GroupWritable.lng",
+                                               "italiano.lng", "Zulu.lng"};
     EXPECT_EQ(uc::Create_Lang_List(dir.path()), expected);
     EXPECT_TRUE(uc::Create_Lang_List(dir / "missing").empty());
 }
@@ -122,11 +117,12 @@ TEST(VersionCheck, ConvVersion) {
         const char* text;
         int expected;
     } cases[] = {
-        {"1.200", 1200},       {"VER. 1.201", 1201}, {"1.201", 1201},      {"VER. 1.2", -1},
-        {"VER. 10.000", -1},   {"VER.   2.000  ", 2000}, {"", -1},          {"VER. a.bcd", -1},
-        {"VER. 1,300", 1300},  {"X 9.999 more", 9999}, {"VER. 0.000", 0},     {"1.2000", 1200},
+        {"1.200", 1200},      {"VER. 1.201", 1201},     {"1.201", 1201},   {"VER. 1.2", -1},
+        {"VER. 10.000", -1},  {"VER.   2.000  ", 2000}, {"", -1},          {"VER. a.bcd", -1},
+        {"VER. 1,300", 1300}, {"X 9.999 more", 9999},   {"VER. 0.000", 0}, {"1.2000", 1200},
     };
-    for (const Case& c : cases) EXPECT_EQ(uc::Conv_Version(c.text), c.expected) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(uc::Conv_Version(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(VersionCheck, ServerAnswers) {
@@ -134,16 +130,27 @@ TEST(VersionCheck, ServerAnswers) {
         const char* answer;
         bool newer;
     } cases[] = {
-        {"VER. 0.000", false}, {"ver. 0.000", false}, {"", false},          {"  \r\n", false},
-        {"VER. 1.200", false}, {"VER. 1.201", true},  {"1.201", true},      {"\r\n VER. 1.201 \r\n", true},
-        {"VER. 10.000", false}, {"VER. 1.2", false},  {"VER. 1.199", false}, {"ver. 2.000", true},
+        {"VER. 0.000", false},
+        {"ver. 0.000", false},
+        {"", false},
+        {"  \r\n", false},
+        {"VER. 1.200", false},
+        {"VER. 1.201", true},
+        {"1.201", true},
+        {"\r\n VER. 1.201 \r\n", true},
+        {"VER. 10.000", false},
+        {"VER. 1.2", false},
+        {"VER. 1.199", false},
+        {"ver. 2.000", true},
         {"<html>error</html>", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(uc::isNewerVersion(c.answer), c.newer) << '"' << c.answer << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(uc::isNewerVersion(c.answer), c.newer) << '"' << c.answer << '"';
 }
 
 TEST(VersionCheck, QueryUrl) {
-    EXPECT_EQ(uc::versionQueryUrl(), "http://www.korvan.example/home/download/GetversionSW.asp?nomesw=UC51820");
+    EXPECT_EQ(uc::versionQueryUrl(),
+              "http://www.korvan.example/home/download/GetversionSW.asp?nomesw=UC51820");
 }
 
 TEST(VersionCheck, UpdateCheckBox) {

@@ -93,14 +93,29 @@ std::string utf16(const std::u16string& s, bool bigEndian) {
 
 TEST(LanguageFileEncoding, ByteOrderMarksAndWindows1252) {
     const EncodingCase cases[] = {
-        {"UTF-8 with BOM", "\xEF\xBB\xBFSTR 13 = Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC"},
+        {"UTF-8 with BOM",
+         "\xEF\xBB\xBFSTR 13 = Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC"},
         {"UTF-16 LE", utf16(u"STR 13 = Gr\u00F6\u00DFe \u20AC \U0001F600\r\n", false),
-         "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80"},
-        {"UTF-16 BE", utf16(u"STR 13 = Gr\u00F6\u00DFe \u20AC", true), "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC"},
-        {"Windows-1252 without BOM", "STR 13 = Gr\xF6\xDF" "e \x80 \x93x\x94", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"UTF-16 BE", utf16(u"STR 13 = Gr\u00F6\u00DFe \u20AC", true),
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC"},
+        {"Windows-1252 without BOM",
+         "STR 13 = Gr\xF6\xDF"
+         "e \x80 \x93x\x94",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
         {"Windows-1252 pilcrow protects blanks", "STR 13 = \xB6 a \xB6", " a "},
         {"UTF-16 pilcrows", utf16(u"STR 13 = \u00B6 a \u00B6", false), " a "},
-        {"malformed UTF-8 after a BOM reads byte by byte", "\xEF\xBB\xBFSTR 13 = a\xFF" "b", "a\xC3\xBF" "b"},
+        {"malformed UTF-8 after a BOM reads byte by byte",
+         "\xEF\xBB\xBFSTR 13 = a\xFF"
+         "b",
+         "a\xC3\xBF"
+         "b"},
         {"lone UTF-16 surrogate", utf16(u"STR 13 = a", false) + std::string("\x00\xD8", 2), "a\xEF\xBF\xBD"},
         {"UTF-8 no-break space before =", "\xEF\xBB\xBFSTR 13\xC2\xA0= x", "x"},
         {"UTF-16 LE no-break space before =", utf16(u"STR 13\u00A0= x", false), "x"},
@@ -142,10 +157,12 @@ TEST(BuiltInTexts, HoldTheQuotedEnglishTexts) {
         {962, "SNMP MIB"},
         {983, "3"},
         {1060, "Error row "},
-        {1076, "!! [SNMP Read] Community Name is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" "
-               "and \"0\"..\"9\")"},
-        {1079, "!! [SNMP Write] Descrtiption is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" "
-               "and \"0\"..\"9\"). First character must be a letter and must be lowercase"},
+        {1076,
+         "!! [SNMP Read] Community Name is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" "
+         "and \"0\"..\"9\")"},
+        {1079,
+         "!! [SNMP Write] Descrtiption is not correct (allowed characters are \"a\"..\"z\", \"A\"..\"Z\" "
+         "and \"0\"..\"9\"). First character must be a letter and must be lowercase"},
         {1103, "File already exists. Do you want to overwrite?"},
         {1104, "The settings file could not be read. The default settings are used; before they are saved, "
                "the file is kept as Travio.xml.bad: "},
@@ -157,7 +174,8 @@ TEST(BuiltInTexts, HoldTheQuotedEnglishTexts) {
         {1899, " "},
     };
     StringTable t;
-    for (const BuiltInCase& c : cases) EXPECT_EQ(t[c.entry], c.text) << "entry " << c.entry;
+    for (const BuiltInCase& c : cases)
+        EXPECT_EQ(t[c.entry], c.text) << "entry " << c.entry;
     EXPECT_EQ(t.entries().size(), 1900u);
     EXPECT_EQ(t[-1], "");
     EXPECT_EQ(t[1900], "");
@@ -195,7 +213,8 @@ TEST(LoadLanguage, MissingFileFallsBackToEnglish) {
         uc::test::TempDir dir;
         std::filesystem::create_directory(dir / "LANGUAGE");
         uc::test::writeFile(dir / "Italiano.lng", "STR 13 = Opzioni");
-        if (c.englishFile) uc::test::writeFile(dir / "LANGUAGE" / "English.lng", "STR 13 = Choices");
+        if (c.englishFile)
+            uc::test::writeFile(dir / "LANGUAGE" / "English.lng", "STR 13 = Choices");
         StringTable t;
         t.set(13, "stale");
         std::string language = c.language;

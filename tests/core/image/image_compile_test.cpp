@@ -19,13 +19,18 @@ struct Case {
 };
 
 // Test names already say which case runs; print only the name, not the bytes of the case.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
-std::string row(const std::string& attrs) { return "<row " + attrs + "/>"; }
+std::string row(const std::string& attrs) {
+    return "<row " + attrs + "/>";
+}
 
 const std::string V3 = "<SNMP_VERSION3>1</SNMP_VERSION3>";
 const std::string AuthPriv = "<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>";
-const std::string AesHex = "<SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE><SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX>";
+const std::string AesHex =
+    "<SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE><SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX>";
 const std::string Int16 = R"(Enable="Y" Type="Int" Position="10" Bit="0" NumBits="16")";
 
 const Case Cases[] = {
@@ -33,7 +38,8 @@ const Case Cases[] = {
     // the table fields.
     {"no documents: addresses and sizes stay zero", std::nullopt, std::nullopt, 40,
      "00 00 00 00 00 00 00 00 00 00 00 00"},
-    {"no documents: fixed fields 52 to 58", std::nullopt, std::nullopt, 52, "88 13 12 AF 12 AF 00 00 80 25 00 00"},
+    {"no documents: fixed fields 52 to 58", std::nullopt, std::nullopt, 52,
+     "88 13 12 AF 12 AF 00 00 80 25 00 00"},
     {"no documents: counts zero, table addresses set", std::nullopt, std::nullopt, 416,
      "00 00 00 00 00 00 00 00 00 88 06 00 00 B8 06 00 00 00 00 00"},
     {"no documents: sizes stay zero", std::nullopt, std::nullopt, 116, "00 00 00 00 00 00 00 00"},
@@ -47,15 +53,17 @@ const Case Cases[] = {
      "00 04 00 00 00 04 00 00"},
     {"sizes ignore PROFINET_NB_IN", parGen("<PROFINET_NB_IN>100</PROFINET_NB_IN>"), std::nullopt, 116,
      "00 04 00 00 00 04 00 00"},
-    {"gateway used", parGen("<PROFINET_GAT1>10</PROFINET_GAT1><PROFINET_EN_GAT>1</PROFINET_EN_GAT>"), std::nullopt,
-     48, "0A A8 00 01"},
-    {"gateway 0: 255.255.255.255", parGen("<PROFINET_GAT1>10</PROFINET_GAT1><PROFINET_EN_GAT>0</PROFINET_EN_GAT>"),
-     std::nullopt, 48, "FF FF FF FF"},
+    {"gateway used", parGen("<PROFINET_GAT1>10</PROFINET_GAT1><PROFINET_EN_GAT>1</PROFINET_EN_GAT>"),
+     std::nullopt, 48, "0A A8 00 01"},
+    {"gateway 0: 255.255.255.255",
+     parGen("<PROFINET_GAT1>10</PROFINET_GAT1><PROFINET_EN_GAT>0</PROFINET_EN_GAT>"), std::nullopt, 48,
+     "FF FF FF FF"},
     {"gateway flag with a blank is clear", parGen("<SNMP_GAT1>10</SNMP_GAT1><SNMP_EN_GAT> 1</SNMP_EN_GAT>"),
      std::nullopt, 312, "FF FF FF FF"},
     {"SNMP_IP4 not a number: 5", parGen("<SNMP_IP4>x</SNMP_IP4>"), std::nullopt, 304, "C0 A8 00 05"},
-    {"octets keep their low eight bits", parGen("<SNMP_IP1>300</SNMP_IP1><SNMP_IP2>-1</SNMP_IP2><SNMP_IP3>0x10</SNMP_IP3>"),
-     std::nullopt, 304, "2C FF 10 0A"},
+    {"octets keep their low eight bits",
+     parGen("<SNMP_IP1>300</SNMP_IP1><SNMP_IP2>-1</SNMP_IP2><SNMP_IP3>0x10</SNMP_IP3>"), std::nullopt, 304,
+     "2C FF 10 0A"},
     {"empty octet is not a number", parGen("<PROFINET_SM3></PROFINET_SM3><PROFINET_SM4></PROFINET_SM4>"),
      std::nullopt, 44, "FF FF FF 00"},
     // Texts: one byte per character, cut at the field's end.
@@ -70,17 +78,20 @@ const Case Cases[] = {
      "00 00"},
     // SNMP agent flags.
     {"v3 Auth Priv SHA DES: 0x1B4",
-     parGen(V3 + AuthPriv + "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE><SNMP_VER3_PRIVACY_MODE>DES"
-                         "</SNMP_VER3_PRIVACY_MODE>"),
+     parGen(V3 + AuthPriv +
+            "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE><SNMP_VER3_PRIVACY_MODE>DES"
+            "</SNMP_VER3_PRIVACY_MODE>"),
      std::nullopt, 432, "B4 01 00 00"},
     {"and v1: 0x1B5",
      parGen("<SNMP_VERSION1>1</SNMP_VERSION1>" + V3 + AuthPriv +
             "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>"),
      std::nullopt, 432, "B5 01 00 00"},
-    {"Auth NoPriv, mode missing: MD5", parGen(V3 + "<SNMP_VER3_SECURITY_LEVEL> auth nopriv </SNMP_VER3_SECURITY_LEVEL>"),
-     std::nullopt, 432, "54 00 00 00"},
-    {"AuthPriv without the blank: no security", parGen(V3 + "<SNMP_VER3_SECURITY_LEVEL>AuthPriv</SNMP_VER3_SECURITY_LEVEL>"),
-     std::nullopt, 432, "04 00 00 00"},
+    {"Auth NoPriv, mode missing: MD5",
+     parGen(V3 + "<SNMP_VER3_SECURITY_LEVEL> auth nopriv </SNMP_VER3_SECURITY_LEVEL>"), std::nullopt, 432,
+     "54 00 00 00"},
+    {"AuthPriv without the blank: no security",
+     parGen(V3 + "<SNMP_VER3_SECURITY_LEVEL>AuthPriv</SNMP_VER3_SECURITY_LEVEL>"), std::nullopt, 432,
+     "04 00 00 00"},
     {"no v3: SNMPv3 keys ignored",
      parGen("<SNMP_VERSION3>0</SNMP_VERSION3><SNMP_VERSION2>1</SNMP_VERSION2>" + AuthPriv +
             "<SNMP_VER3_USER>u</SNMP_VER3_USER><SNMP_VER3_AUTHORITY>a</SNMP_VER3_AUTHORITY>"),
@@ -88,36 +99,43 @@ const Case Cases[] = {
     {"no v3: user and pass phrases stay zero",
      parGen(AuthPriv + "<SNMP_VER3_USER>u</SNMP_VER3_USER><SNMP_VER3_AUTHORITY>a</SNMP_VER3_AUTHORITY>"
                        "<SNMP_VER3_PRIVACY>p</SNMP_VER3_PRIVACY>"),
-     std::nullopt, 488, "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-                        "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+     std::nullopt, 488,
+     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
     {"Auth NoPriv: privacy pass phrase not copied",
      parGen(V3 + "<SNMP_VER3_SECURITY_LEVEL>Auth NoPriv</SNMP_VER3_SECURITY_LEVEL><SNMP_VER3_AUTHORITY>a"
                  "</SNMP_VER3_AUTHORITY><SNMP_VER3_PRIVACY>p</SNMP_VER3_PRIVACY>"),
      std::nullopt, 508, "61 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
     // The privacy pass phrase in hexadecimal (AES only).
-    {"hexadecimal pass phrase, either case", parGen(V3 + AuthPriv + AesHex + "<SNMP_VER3_PRIVACY>0a1B</SNMP_VER3_PRIVACY>"),
-     std::nullopt, 524, "0A 1B 00"},
-    {"odd last digit ignored, bad pair 0", parGen(V3 + AuthPriv + AesHex + "<SNMP_VER3_PRIVACY>zz12f</SNMP_VER3_PRIVACY>"),
-     std::nullopt, 524, "00 12 00"},
+    {"hexadecimal pass phrase, either case",
+     parGen(V3 + AuthPriv + AesHex + "<SNMP_VER3_PRIVACY>0a1B</SNMP_VER3_PRIVACY>"), std::nullopt, 524,
+     "0A 1B 00"},
+    {"odd last digit ignored, bad pair 0",
+     parGen(V3 + AuthPriv + AesHex + "<SNMP_VER3_PRIVACY>zz12f</SNMP_VER3_PRIVACY>"), std::nullopt, 524,
+     "00 12 00"},
     {"hexadecimal with DES is text",
-     parGen(V3 + AuthPriv + "<SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX><SNMP_VER3_PRIVACY>0a1B</SNMP_VER3_PRIVACY>"),
+     parGen(V3 + AuthPriv +
+            "<SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX><SNMP_VER3_PRIVACY>0a1B</SNMP_VER3_PRIVACY>"),
      std::nullopt, 524, "30 61 31 42 00"},
     {"hexadecimal cut at 16 bytes",
-     parGen(V3 + AuthPriv + AesHex + "<SNMP_VER3_PRIVACY>000102030405060708090a0b0c0d0e0f1011</SNMP_VER3_PRIVACY>"),
+     parGen(V3 + AuthPriv + AesHex +
+            "<SNMP_VER3_PRIVACY>000102030405060708090a0b0c0d0e0f1011</SNMP_VER3_PRIVACY>"),
      std::nullopt, 538, "0E 0F 00 00", 1},
     // Records.
     {"integer record with change traps", std::nullopt, trap(row(Int16 + R"( On_Change="Y")")), 2048,
      "0A 00 00 00 10 00 00 09"},
     {"string of 4 bytes is 32 bits", std::nullopt, trap(row(R"(Enable="Y" Type="String" NumBits="4")")), 2052,
      "20 00"},
-    {"string NumBits not a number: 8 bits", std::nullopt, trap(row(R"(Enable="Y" NumBits="four")")), 2052, "08 00"},
+    {"string NumBits not a number: 8 bits", std::nullopt, trap(row(R"(Enable="Y" NumBits="four")")), 2052,
+     "08 00"},
     {"timer, period and destination", std::nullopt,
      trap(row(Int16 + R"( On_Timer="y" Time="1000000000" IP_Address="192.168.1.125")")), 2055,
      "0C 00 CA 9A 3B"},
     {"trap destination, first octet most significant", std::nullopt,
      trap(row(Int16 + R"( IP_Address="192.168.1.125")")), 2092, "7D 01 A8 C0"},
     {"empty address: 0.0.0.0", std::nullopt, trap(row(Int16 + R"( IP_Address="")")), 2092, "00 00 00 00"},
-    {"1.2.3.4.5 gives 1.2.3.0", std::nullopt, trap(row(Int16 + R"( IP_Address="1.2.3.4.5")")), 2092, "00 03 02 01"},
+    {"1.2.3.4.5 gives 1.2.3.0", std::nullopt, trap(row(Int16 + R"( IP_Address="1.2.3.4.5")")), 2092,
+     "00 03 02 01"},
     {"disabled rows are skipped", std::nullopt,
      trap(row(R"(Enable="Y" Position="1")") + row(R"(Enable="N" Position="2")") + row(R"(Position="3")") +
           row(R"(Enable="y" Position="4")")),
@@ -129,8 +147,8 @@ const Case Cases[] = {
     {"write record: no trap fields", std::nullopt,
      trap("", row(Int16 + R"( On_Change="Y" On_Timer="Y" Time="5" IP_Address="1.2.3.4")")), 14336 + 7,
      "08 00 00 00 00"},
-    {"write record: no trap destination", std::nullopt,
-     trap("", row(Int16 + R"( IP_Address="1.2.3.4")")), 14336 + 44, "00 00 00 00"},
+    {"write record: no trap destination", std::nullopt, trap("", row(Int16 + R"( IP_Address="1.2.3.4")")),
+     14336 + 44, "00 00 00 00"},
     {"community cut, object name untouched", std::nullopt,
      trap(row(R"(Enable="Y" Community_Name="0123456789abcdefXYZ" Description="n")")), 2048 + 26,
      "65 66 6E 00", 1},
@@ -153,21 +171,25 @@ TEST_P(CompileCase, StoresExpectedBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Image, CompileCase, ::testing::ValuesIn(Cases), [](const auto& info) {
     std::string name;
-    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
 
 TEST(ImageChecksum, FollowsTheParameterBlockOnly) {
     TempDir a, b, c;
-    const auto imageA = serializeImage(*compileTexts(a, parGen("<SNMP_Name_of_Station>alpha</SNMP_Name_of_Station>"),
-                                                     trap(row(R"(Enable="Y" Position="1")")))
-                                             .image);
-    const auto imageB = serializeImage(*compileTexts(b, parGen("<SNMP_Name_of_Station>blpha</SNMP_Name_of_Station>"),
-                                                     trap(row(R"(Enable="Y" Position="1")")))
-                                             .image);
-    const auto imageC = serializeImage(*compileTexts(c, parGen("<SNMP_Name_of_Station>alpha</SNMP_Name_of_Station>"),
-                                                     trap(row(R"(Enable="Y" Position="200")")))
-                                             .image);
+    const auto imageA =
+        serializeImage(*compileTexts(a, parGen("<SNMP_Name_of_Station>alpha</SNMP_Name_of_Station>"),
+                                     trap(row(R"(Enable="Y" Position="1")")))
+                            .image);
+    const auto imageB =
+        serializeImage(*compileTexts(b, parGen("<SNMP_Name_of_Station>blpha</SNMP_Name_of_Station>"),
+                                     trap(row(R"(Enable="Y" Position="1")")))
+                            .image);
+    const auto imageC =
+        serializeImage(*compileTexts(c, parGen("<SNMP_Name_of_Station>alpha</SNMP_Name_of_Station>"),
+                                     trap(row(R"(Enable="Y" Position="200")")))
+                            .image);
     EXPECT_EQ(uc::image::storedChecksum(imageB), uc::image::storedChecksum(imageA) + 1);
     EXPECT_NE(imageC, imageA);
     EXPECT_EQ(uc::image::storedChecksum(imageC), uc::image::storedChecksum(imageA));
@@ -175,7 +197,8 @@ TEST(ImageChecksum, FollowsTheParameterBlockOnly) {
 
 TEST(ImageCompile, MoreThan256EnabledRowsCompileTheFirst256) {
     std::string rows;
-    for (int i = 0; i < 300; ++i) rows += row(R"(Enable="Y" Position=")" + std::to_string(i) + R"(" Description="r")");
+    for (int i = 0; i < 300; ++i)
+        rows += row(R"(Enable="Y" Position=")" + std::to_string(i) + R"(" Description="r")");
     TempDir dir;
     const auto result = compileTexts(dir, std::nullopt, trap(rows, row(R"(Enable="Y" Position="777")")));
     ASSERT_TRUE(result.ok());
@@ -188,8 +211,9 @@ TEST(ImageCompile, MoreThan256EnabledRowsCompileTheFirst256) {
     EXPECT_EQ(img.writeRecords[1], uc::image::AccessRecord{});
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0].entry(), uc::image::Entry_Table_Cut);
-    EXPECT_EQ(result.warnings[0].text(), "A table has more than 256 enabled rows (their number in brackets); only the "
-                                         "first 256 were compiled: SNMP_Trap.xml: SNMP_Trap_Read (300)");
+    EXPECT_EQ(result.warnings[0].text(),
+              "A table has more than 256 enabled rows (their number in brackets); only the "
+              "first 256 were compiled: SNMP_Trap.xml: SNMP_Trap_Read (300)");
 }
 
 TEST(ImageCompile, WarningsNameTheDocumentKeyAndRow) {
@@ -213,7 +237,9 @@ struct Malformed {
     const char* errorPart;
 };
 
-void PrintTo(const Malformed& m, std::ostream* out) { *out << m.name; }
+void PrintTo(const Malformed& m, std::ostream* out) {
+    *out << m.name;
+}
 
 class MalformedDocument : public ::testing::TestWithParam<Malformed> {};
 
@@ -225,17 +251,15 @@ TEST_P(MalformedDocument, StopsWithAClearError) {
     EXPECT_NE(result.error.find(m.errorPart), std::string::npos) << result.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Image, MalformedDocument,
-                         ::testing::Values(Malformed{"ParGenNotWellFormed", std::string("<Par_Gen><A></Par_Gen>"),
-                                                     trap(""), "ParGen.xml"},
-                                           Malformed{"TrapNotWellFormed", parGen(""), std::string("<SNMP_Trap><x"),
-                                                     "SNMP_Trap.xml"},
-                                           Malformed{"TrapWithoutRoot", std::nullopt, std::string("<!-- c -->"),
-                                                     "SNMP_Trap.xml"},
-                                           Malformed{"TrapWithoutWriteSection", std::nullopt,
-                                                     std::string("<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>"),
-                                                     "SNMP_Trap_Write"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Image, MalformedDocument,
+    ::testing::Values(
+        Malformed{"ParGenNotWellFormed", std::string("<Par_Gen><A></Par_Gen>"), trap(""), "ParGen.xml"},
+        Malformed{"TrapNotWellFormed", parGen(""), std::string("<SNMP_Trap><x"), "SNMP_Trap.xml"},
+        Malformed{"TrapWithoutRoot", std::nullopt, std::string("<!-- c -->"), "SNMP_Trap.xml"},
+        Malformed{"TrapWithoutWriteSection", std::nullopt,
+                  std::string("<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>"), "SNMP_Trap_Write"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageCompile, MissingProjectFolderIsAnError) {
     TempDir dir;

@@ -30,9 +30,11 @@ TEST(ImageGolden, EveryDataFolderCompilesToItsImage) {
         const std::string actual = image::serializeImage(*result.image);
         const std::string expected = readFile(folder / "bank.bin");
         ASSERT_EQ(expected.size(), image::Image_Size);
-        if (actual == expected) continue;
+        if (actual == expected)
+            continue;
         size_t at = 0;
-        while (actual[at] == expected[at]) ++at;
+        while (actual[at] == expected[at])
+            ++at;
         ADD_FAILURE() << "first difference at offset " << at << ": "
                       << int(static_cast<unsigned char>(actual[at])) << " instead of "
                       << int(static_cast<unsigned char>(expected[at]));

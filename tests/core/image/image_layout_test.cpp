@@ -28,7 +28,8 @@ ConfigImage distinctImage() {
     };
     forEachField(img.parameters, fill);
     for (auto* table : {&img.readRecords, &img.writeRecords})
-        for (AccessRecord& r : *table) forEachRecordField(r, fill);
+        for (AccessRecord& r : *table)
+            forEachRecordField(r, fill);
     return img;
 }
 
@@ -65,10 +66,12 @@ TEST(ImageLayout, ChecksumIsTheByteSumOfTheParameterBlock) {
     img.readRecords[3].position = 0xFFFF; // the tables are not covered
     const std::string b = serializeImage(img);
     uint32_t sum = 0;
-    for (size_t i = 0; i < 2044; ++i) sum += static_cast<unsigned char>(b[i]);
+    for (size_t i = 0; i < 2044; ++i)
+        sum += static_cast<unsigned char>(b[i]);
     EXPECT_EQ(storedChecksum(b), sum);
-    EXPECT_EQ(hexOf(b.substr(2044, 4)), hexOf(std::string{static_cast<char>(sum & 0xFF), static_cast<char>(sum >> 8),
-                                                          static_cast<char>(sum >> 16), '\0'}));
+    EXPECT_EQ(hexOf(b.substr(2044, 4)),
+              hexOf(std::string{static_cast<char>(sum & 0xFF), static_cast<char>(sum >> 8),
+                                static_cast<char>(sum >> 16), '\0'}));
 }
 
 } // namespace

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/platform/atomic_file.hpp"
-#include "temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using uc::test::MalformedDocument;
-using uc::test::namesFileAndPosition;
 using uc::test::malformedDocuments;
+using uc::test::namesFileAndPosition;
 using uc::test::TempDir;
 
 bool xmllintInstalled() {

@@ -12,15 +12,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "boot/update_plan.hpp"
 #include "core/app/startup.hpp"
 #include "core/comm/pargen_document.hpp"
 #include "core/device/update_job.hpp"
-#include "boot/update_plan.hpp"
 #include "core/platform/file_read.hpp"
 #include "core/snmp/snmp_trap_document.hpp"
 #include "not_a_file.hpp"
-#include "temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
@@ -134,8 +134,8 @@ TEST(NotAFile, UpdateJobAndTheImagesItNames) {
         fs::create_directories(dir / "PROJECTS" / "P" / "bin");
         in.make(dir / "MASTER" / "Sim51820.sim");
         uc::test::writeFile(dir / "PROJECTS" / "P" / "bin" / "bank.bin", std::string(26624, 'C'));
-        ASSERT_FALSE(
-            uc::test::errorOf(uc::Compile_XML_Parameter({"127.0.0.1", dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir.path())));
+        ASSERT_FALSE(uc::test::errorOf(uc::Compile_XML_Parameter(
+            {"127.0.0.1", dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir.path())));
         const auto plan = uc::boot::readUpdatePlan(dir / "Ethernet_Update.xml");
         ASSERT_TRUE(std::holds_alternative<std::string>(plan)) << in.what;
         EXPECT_TRUE(contains(std::get<std::string>(plan), "Sim51820.sim " + std::string(in.reason)))

@@ -3,8 +3,8 @@
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/text.hpp"
 #include "core/platform/xml.hpp"
-#include "temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
@@ -17,7 +17,8 @@ TEST(AtomicWrite, ReplacesAndLeavesNoTemporaryFile) {
     ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / "a.xml", "second")));
     EXPECT_EQ(uc::test::readFile(dir / "a.xml"), "second");
     int files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
+        ++files;
     EXPECT_EQ(files, 1);
 }
 
@@ -43,13 +44,15 @@ TEST(AtomicWrite, KeepsThePermissionBitsOfTheReplacedFile) {
     uc::test::writeFile(dir / "a", "x");
     fs::permissions(dir / "a", fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / "a", "y")));
-    EXPECT_EQ(fs::status(dir / "a").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir / "a").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(XmlRoot, IsTheDocumentElementAfterDeclarationCommentsAndInstructions) {
     TempDir dir;
-    uc::test::writeFile(dir / "d.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n<?pi x?>\n"
-                                       "<Root><Key>  </Key><Nested><a/></Nested><Empty/></Root>\n<!-- after -->");
+    uc::test::writeFile(dir / "d.xml",
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n<?pi x?>\n"
+                        "<Root><Key>  </Key><Nested><a/></Nested><Empty/></Root>\n<!-- after -->");
     pugi::xml_document doc;
     ASSERT_TRUE(uc::loadXmlFile(dir / "d.xml", doc).ok);
     const auto root = uc::documentRoot(doc);
@@ -76,7 +79,9 @@ TEST(Text, CountsAndCutsCodePoints) {
     EXPECT_EQ(uc::codePointCount("äöü€"), 4u);
     EXPECT_EQ(uc::leftCodePoints("äöü€x", 3), "äöü");
     // A malformed byte counts as one character of its own and never throws.
-    EXPECT_EQ(uc::codePointCount("a\xff" "b"), 3u);
+    EXPECT_EQ(uc::codePointCount("a\xff"
+                                 "b"),
+              3u);
     EXPECT_EQ(uc::toCodePoints("\xC3\xA9")[0], U'é');
     EXPECT_EQ(uc::trimControl("\t  x y \r\n"), "x y");
     EXPECT_EQ(uc::trimBlanks(" \tx "), "\tx");

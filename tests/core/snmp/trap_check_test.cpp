@@ -16,7 +16,8 @@ struct Tables {
     TrapTable read = uc::blankTrapTable(TrapKind::Read);
     TrapTable write = uc::blankTrapTable(TrapKind::Write);
     Tables() {
-        read.rows[0] = {"Y", "Harbor", "Int", "N", "N", "N", "", "0", "0", "8", "temp", "192.168.1.125", "None", ""};
+        read.rows[0] = {"Y", "Harbor", "Int",           "N",    "N", "N", "", "0", "0",
+                        "8", "temp",   "192.168.1.125", "None", ""};
         write.rows[0] = {"Y", "Tangelo", "Int", "1", "0", "16", "setp", "None", ""};
     }
 };
@@ -32,8 +33,10 @@ const CheckCase Check_Cases[] = {
     {"valid rows pass", [](Tables&) {}, 0, 0},
     // Read table, in the order of its rules.
     {"community with a blank", [](Tables& t) { t.read.cell(1, rd::Community_Name) = "Har bor"; }, 1076, 1},
-    {"community with an underscore", [](Tables& t) { t.read.cell(1, rd::Community_Name) = "Har_bor"; }, 1076, 1},
-    {"community with a leading blank", [](Tables& t) { t.read.cell(1, rd::Community_Name) = " Harbor"; }, 1076, 1},
+    {"community with an underscore", [](Tables& t) { t.read.cell(1, rd::Community_Name) = "Har_bor"; }, 1076,
+     1},
+    {"community with a leading blank", [](Tables& t) { t.read.cell(1, rd::Community_Name) = " Harbor"; },
+     1076, 1},
     {"community rule comes before type",
      [](Tables& t) {
          t.read.cell(1, rd::Community_Name) = "a-b";
@@ -41,32 +44,69 @@ const CheckCase Check_Cases[] = {
      },
      1076, 1},
     {"type blank", [](Tables& t) { t.read.cell(1, rd::Type) = "  "; }, 1061, 1},
-    {"timer with time 0", [](Tables& t) { t.read.cell(1, rd::On_Timer) = "Y"; t.read.cell(1, rd::Time) = "0"; },
+    {"timer with time 0",
+     [](Tables& t) {
+         t.read.cell(1, rd::On_Timer) = "Y";
+         t.read.cell(1, rd::Time) = "0";
+     },
      1062, 1},
     {"timer with empty time",
-     [](Tables& t) { t.read.cell(1, rd::On_Timer) = "y"; t.read.cell(1, rd::Time) = ""; }, 1062, 1},
+     [](Tables& t) {
+         t.read.cell(1, rd::On_Timer) = "y";
+         t.read.cell(1, rd::Time) = "";
+     },
+     1062, 1},
     {"timer with time too large",
-     [](Tables& t) { t.read.cell(1, rd::On_Timer) = "Y"; t.read.cell(1, rd::Time) = "1000000001"; }, 1062, 1},
+     [](Tables& t) {
+         t.read.cell(1, rd::On_Timer) = "Y";
+         t.read.cell(1, rd::Time) = "1000000001";
+     },
+     1062, 1},
     {"timer with the largest time",
-     [](Tables& t) { t.read.cell(1, rd::On_Timer) = "Y"; t.read.cell(1, rd::Time) = "1000000000"; }, 0, 0},
+     [](Tables& t) {
+         t.read.cell(1, rd::On_Timer) = "Y";
+         t.read.cell(1, rd::Time) = "1000000000";
+     },
+     0, 0},
     {"no timer, empty time passes", [](Tables& t) { t.read.cell(1, rd::Time) = ""; }, 0, 0},
     {"position blank", [](Tables& t) { t.read.cell(1, rd::Position) = " "; }, 1063, 1},
     {"start bit empty", [](Tables& t) { t.read.cell(1, rd::Bit) = ""; }, 1064, 1},
-    {"string row with start bit 3", [](Tables& t) { t.read.cell(1, rd::Type) = "String"; t.read.cell(1, rd::Bit) = "3"; },
+    {"string row with start bit 3",
+     [](Tables& t) {
+         t.read.cell(1, rd::Type) = "String";
+         t.read.cell(1, rd::Bit) = "3";
+     },
      1065, 1},
     {"a type other than int is a string row",
-     [](Tables& t) { t.read.cell(1, rd::Type) = "Integer"; t.read.cell(1, rd::Bit) = "1"; }, 1065, 1},
+     [](Tables& t) {
+         t.read.cell(1, rd::Type) = "Integer";
+         t.read.cell(1, rd::Bit) = "1";
+     },
+     1065, 1},
     {"string row with 17 bytes",
-     [](Tables& t) { t.read.cell(1, rd::Type) = "String"; t.read.cell(1, rd::NumBits) = "17"; }, 1067, 1},
+     [](Tables& t) {
+         t.read.cell(1, rd::Type) = "String";
+         t.read.cell(1, rd::NumBits) = "17";
+     },
+     1067, 1},
     {"string row with 16 bytes",
-     [](Tables& t) { t.read.cell(1, rd::Type) = "String"; t.read.cell(1, rd::NumBits) = "16"; }, 0, 0},
+     [](Tables& t) {
+         t.read.cell(1, rd::Type) = "String";
+         t.read.cell(1, rd::NumBits) = "16";
+     },
+     0, 0},
     {"int row with 64 bits", [](Tables& t) { t.read.cell(1, rd::NumBits) = "64"; }, 0, 0},
     {"int row with 65 bits", [](Tables& t) { t.read.cell(1, rd::NumBits) = "65"; }, 1066, 1},
-    {"lower-case int with 0 bits", [](Tables& t) { t.read.cell(1, rd::Type) = "int"; t.read.cell(1, rd::NumBits) = "0"; },
+    {"lower-case int with 0 bits",
+     [](Tables& t) {
+         t.read.cell(1, rd::Type) = "int";
+         t.read.cell(1, rd::NumBits) = "0";
+     },
      1066, 1},
     {"size that is not a number", [](Tables& t) { t.read.cell(1, rd::NumBits) = "eight"; }, 1066, 1},
     {"description starting upper case", [](Tables& t) { t.read.cell(1, rd::Description) = "Temp"; }, 1077, 1},
-    {"description starting with a digit", [](Tables& t) { t.read.cell(1, rd::Description) = "1temp"; }, 1077, 1},
+    {"description starting with a digit", [](Tables& t) { t.read.cell(1, rd::Description) = "1temp"; }, 1077,
+     1},
     {"description with a blank", [](Tables& t) { t.read.cell(1, rd::Description) = "te mp"; }, 1077, 1},
     {"empty description passes", [](Tables& t) { t.read.cell(1, rd::Description) = ""; }, 0, 0},
     {"address with three parts", [](Tables& t) { t.read.cell(1, rd::IP_Address) = "192.168.1"; }, 1068, 1},
@@ -94,11 +134,7 @@ const CheckCase Check_Cases[] = {
          t.read.rows[2] = {"Y", "Harbor", "", "", "", "", "", "", "", "", "Bad", "", "", ""};
      },
      1132, 2},
-    {"an inserted row above the table names row 1",
-     [](Tables& t) {
-         uc::insertTrapRow(t.read, 1);
-     },
-     1132, 1},
+    {"an inserted row above the table names row 1", [](Tables& t) { uc::insertTrapRow(t.read, 1); }, 1132, 1},
     {"text far below counts: the mnemonic of row 256",
      [](Tables& t) { t.read.rows[255][cellOf(rd::Mnemonic)] = "m"; }, 1132, 2},
     {"write table: text below a blank community name",
@@ -141,11 +177,20 @@ const CheckCase Check_Cases[] = {
     {"write position empty", [](Tables& t) { t.write.cell(1, wr::Position) = ""; }, 1070, 1},
     {"write start bit empty", [](Tables& t) { t.write.cell(1, wr::Bit) = ""; }, 1071, 1},
     {"write string row with start bit 1",
-     [](Tables& t) { t.write.cell(1, wr::Type) = "String"; t.write.cell(1, wr::Bit) = "1"; }, 1072, 1},
+     [](Tables& t) {
+         t.write.cell(1, wr::Type) = "String";
+         t.write.cell(1, wr::Bit) = "1";
+     },
+     1072, 1},
     {"write int row with 65 bits", [](Tables& t) { t.write.cell(1, wr::NumBits) = "65"; }, 1073, 1},
     {"write string row with 17 bytes",
-     [](Tables& t) { t.write.cell(1, wr::Type) = "String"; t.write.cell(1, wr::NumBits) = "17"; }, 1074, 1},
-    {"write description with an underscore", [](Tables& t) { t.write.cell(1, wr::Description) = "set_p"; }, 1079, 1},
+     [](Tables& t) {
+         t.write.cell(1, wr::Type) = "String";
+         t.write.cell(1, wr::NumBits) = "17";
+     },
+     1074, 1},
+    {"write description with an underscore", [](Tables& t) { t.write.cell(1, wr::Description) = "set_p"; },
+     1079, 1},
     {"read faults come before write faults",
      [](Tables& t) {
          t.read.cell(1, rd::Type) = "";
@@ -153,8 +198,10 @@ const CheckCase Check_Cases[] = {
      },
      1061, 1},
     // Descriptions of both tables.
-    {"same description in both tables", [](Tables& t) { t.write.cell(1, wr::Description) = "temp"; }, 1080, 0},
-    {"descriptions differing in case pass", [](Tables& t) { t.write.cell(1, wr::Description) = "tEmp"; }, 0, 0},
+    {"same description in both tables", [](Tables& t) { t.write.cell(1, wr::Description) = "temp"; }, 1080,
+     0},
+    {"descriptions differing in case pass", [](Tables& t) { t.write.cell(1, wr::Description) = "tEmp"; }, 0,
+     0},
     {"two empty descriptions",
      [](Tables& t) {
          t.read.cell(1, rd::Description) = "";
@@ -185,8 +232,8 @@ TEST(TrapCheck, FirstFailureInRuleOrder) {
             EXPECT_FALSE(failure) << c.name << ": " << failure->entry << " row " << failure->row;
         } else {
             ASSERT_TRUE(failure) << c.name;
-            EXPECT_EQ(*failure, (uc::TrapCheckFailure{c.entry, c.row})) << c.name << ": " << failure->entry << " row "
-                                                                        << failure->row;
+            EXPECT_EQ(*failure, (uc::TrapCheckFailure{c.entry, c.row}))
+                << c.name << ": " << failure->entry << " row " << failure->row;
         }
     }
 }

@@ -59,7 +59,8 @@ TEST(TrapRows, RenumberingCountsOnlyEnabledRows) {
     t.cell(4, wr::Enable) = "y";
     t.cell(5, wr::Enable) = "";
     uc::Index_Row_Build(t);
-    EXPECT_EQ((std::vector<int>(t.numbers.begin(), t.numbers.begin() + 6)), (std::vector<int>{1, 0, 2, 3, 0, 4}));
+    EXPECT_EQ((std::vector<int>(t.numbers.begin(), t.numbers.begin() + 6)),
+              (std::vector<int>{1, 0, 2, 3, 0, 4}));
     EXPECT_EQ(t.numbers[255], 254);
 }
 
@@ -79,7 +80,8 @@ TEST(TrapRows, PasteChecksInOrder) {
 
     // A row whose only content is its check boxes is free.
     read.rows[0] = Empty_Read_Row;
-    read.rows[0][cellOf(rd::Enable)] = read.rows[0][cellOf(rd::On_Change)] = read.rows[0][cellOf(rd::On_Timer)] = "Y";
+    read.rows[0][cellOf(rd::Enable)] = read.rows[0][cellOf(rd::On_Change)] =
+        read.rows[0][cellOf(rd::On_Timer)] = "Y";
     read.rows[0][cellOf(rd::Mnemonic)] = "  ";
     EXPECT_EQ(uc::checkTrapPaste(read, 1, clipboard, flags), uc::PasteCheck::Ready);
     // A hidden cell that is not a check box counts as content.

@@ -3,8 +3,8 @@
 #include <pugixml.hpp>
 
 #include "core/snmp/trap_table.hpp"
-#include "temp_dir.hpp"
 #include "support/status_text.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
@@ -14,18 +14,21 @@ using rd = uc::ReadColumn;
 using wr = uc::WriteColumn;
 
 uc::TrapRow readRow(const char* community, const char* description) {
-    return {"Y", community, "Int", "Y", "Y", "N", "", "12", "3", "8", description, "10.0.0.1", "Float * 10", "m"};
+    return {"Y",  community, "Int", "Y",         "Y",        "N",          "",
+            "12", "3",       "8",   description, "10.0.0.1", "Float * 10", "m"};
 }
 
 std::vector<std::string> rowNames(const pugi::xml_node& section) {
     std::vector<std::string> names;
-    for (pugi::xml_node n = section.first_child(); n; n = n.next_sibling()) names.emplace_back(n.name());
+    for (pugi::xml_node n = section.first_child(); n; n = n.next_sibling())
+        names.emplace_back(n.name());
     return names;
 }
 
 std::vector<std::string> attributeNames(const pugi::xml_node& row) {
     std::vector<std::string> names;
-    for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) names.emplace_back(a.name());
+    for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute())
+        names.emplace_back(a.name());
     return names;
 }
 
@@ -35,7 +38,7 @@ TEST(TrapTableDocument, RoundTripKeepsEveryCellUntrimmedAndHiddenCells) {
     TrapTable write = uc::blankTrapTable(TrapKind::Write);
     read.rows[0] = readRow("Harbor", " lead");
     read.rows[1] = readRow("Tangelo", "second ");
-    read.rows[1][cellOf(rd::Enable)] = "";           // inserted and never ticked
+    read.rows[1][cellOf(rd::Enable)] = ""; // inserted and never ticked
     read.rows[1][cellOf(rd::Mnemonic)] = "a <&> \"b\"\ttab";
     write.rows[0] = {"n", "Harbor", "String", "4", "0", "16", "out", "Int * 1000", "written"};
 
@@ -58,22 +61,25 @@ TEST(TrapTableDocument, WritesRootCommentBothSectionsAndAttributesInOrder) {
     write.rows[0][cellOf(wr::Community_Name)] = "Harbor";
     // The new-project case: every row ticked but nothing else filled writes two empty sections.
     pugi::xml_document empty;
-    ASSERT_TRUE(empty.load_string(uc::trapTablesToXml(uc::blankTrapTable(TrapKind::Read),
-                                                      uc::blankTrapTable(TrapKind::Write)).c_str()));
-    EXPECT_TRUE(rowNames(empty.child("SNMP_Trap")) == (std::vector<std::string>{"SNMP_Trap_Read", "SNMP_Trap_Write"}));
+    ASSERT_TRUE(empty.load_string(
+        uc::trapTablesToXml(uc::blankTrapTable(TrapKind::Read), uc::blankTrapTable(TrapKind::Write))
+            .c_str()));
+    EXPECT_TRUE(rowNames(empty.child("SNMP_Trap")) ==
+                (std::vector<std::string>{"SNMP_Trap_Read", "SNMP_Trap_Write"}));
     EXPECT_FALSE(empty.child("SNMP_Trap").child("SNMP_Trap_Read").first_child());
 
     read.rows[0] = readRow("Harbor", "a");
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(uc::trapTablesToXml(read, write).c_str(), pugi::parse_default | pugi::parse_comments));
+    ASSERT_TRUE(doc.load_string(uc::trapTablesToXml(read, write).c_str(),
+                                pugi::parse_default | pugi::parse_comments));
     const pugi::xml_node root = doc.document_element();
     EXPECT_STREQ(root.name(), "SNMP_Trap");
     ASSERT_EQ(root.next_sibling().type(), pugi::node_comment);
     EXPECT_STREQ(root.next_sibling().value(), "SW_VERSION = 1.200");
     EXPECT_EQ(attributeNames(root.child("SNMP_Trap_Read").first_child()),
-              (std::vector<std::string>{"Enable", "Community_Name", "Type", "On_Change", "On_Command", "On_Timer",
-                                        "Time", "Position", "Bit", "NumBits", "Description", "IP_Address",
-                                        "Conversion", "Mnemonic"}));
+              (std::vector<std::string>{"Enable", "Community_Name", "Type", "On_Change", "On_Command",
+                                        "On_Timer", "Time", "Position", "Bit", "NumBits", "Description",
+                                        "IP_Address", "Conversion", "Mnemonic"}));
     EXPECT_EQ(attributeNames(root.child("SNMP_Trap_Write").first_child()),
               (std::vector<std::string>{"Enable", "Community_Name", "Type", "Position", "Bit", "NumBits",
                                         "Description", "Conversion", "Mnemonic"}));
@@ -94,7 +100,8 @@ TEST(TrapTableDocument, WalkEndsAtFirstBlankCommunityName) {
         ASSERT_TRUE(doc.load_string(uc::trapTablesToXml(read, write).c_str()));
         const pugi::xml_node root = doc.child("SNMP_Trap");
         EXPECT_EQ(rowNames(root.child("SNMP_Trap_Read")).size(), 2u) << '"' << blank << '"';
-        EXPECT_STREQ(root.child("SNMP_Trap_Read").last_child().attribute("Community_Name").value(), " Tangelo ");
+        EXPECT_STREQ(root.child("SNMP_Trap_Read").last_child().attribute("Community_Name").value(),
+                     " Tangelo ");
         EXPECT_EQ(rowNames(root.child("SNMP_Trap_Write")).size(), 0u);
     }
 }
@@ -138,10 +145,11 @@ TEST(TrapTableDocument, MalformedDocumentGivesErrorAndBlankTables) {
         const char* text;
         const char* mentions;
     };
-    for (const Case& c : {Case{"<SNMP_Trap><SNMP_Trap_Read><row Community_Name='a'/></SNMP_Trap_Read></SNMP_Trap>",
-                               "SNMP_Trap_Write"},
-                          Case{"<SNMP_Trap><SNMP_Trap_Write/></SNMP_Trap>", "SNMP_Trap_Read"},
-                          Case{"<SNMP_Trap><SNMP_Trap_Read>", "SNMP_Trap.xml"}}) {
+    for (const Case& c :
+         {Case{"<SNMP_Trap><SNMP_Trap_Read><row Community_Name='a'/></SNMP_Trap_Read></SNMP_Trap>",
+               "SNMP_Trap_Write"},
+          Case{"<SNMP_Trap><SNMP_Trap_Write/></SNMP_Trap>", "SNMP_Trap_Read"},
+          Case{"<SNMP_Trap><SNMP_Trap_Read>", "SNMP_Trap.xml"}}) {
         uc::test::TempDir dir;
         uc::test::writeFile(dir / "SNMP_Trap.xml", c.text);
         const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
@@ -155,7 +163,8 @@ TEST(TrapTableDocument, MalformedDocumentGivesErrorAndBlankTables) {
 TEST(TrapTableDocument, TakesTheFirst256RowsOfALongerSection) {
     uc::test::TempDir dir;
     std::string text = "<SNMP_Trap><SNMP_Trap_Read>";
-    for (int i = 1; i <= 300; ++i) text += "<row Community_Name='c" + std::to_string(i) + "'/>";
+    for (int i = 1; i <= 300; ++i)
+        text += "<row Community_Name='c" + std::to_string(i) + "'/>";
     text += "</SNMP_Trap_Read><SNMP_Trap_Write><row/></SNMP_Trap_Write></SNMP_Trap>";
     uc::test::writeFile(dir / "SNMP_Trap.xml", text);
     const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
@@ -172,14 +181,17 @@ TEST(TrapTableDocument, ControlCharactersThatXmlCannotCarryAreRefusedOnSave) {
     TrapTable read = uc::blankTrapTable(TrapKind::Read);
     read.rows[0] = readRow("Harbor", "a");
     read.rows[0][cellOf(rd::Mnemonic)] = std::string("x\x01y\x1Fz\r\n", 8);
-    const auto error = uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write)));
+    const auto error = uc::test::errorOf(
+        uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write)));
     ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "SNMP_Trap.xml: read table, row 1, Mnemonic holds the control character U+0001, which an XML "
-                      "document cannot hold");
+    EXPECT_EQ(*error,
+              "SNMP_Trap.xml: read table, row 1, Mnemonic holds the control character U+0001, which an XML "
+              "document cannot hold");
     EXPECT_EQ(uc::test::readFile(dir / "SNMP_Trap.xml"), "before");
 
     read.rows[0][cellOf(rd::Mnemonic)] = "xyz\r\n\t";
-    ASSERT_FALSE(uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write))));
+    ASSERT_FALSE(uc::test::errorOf(
+        uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write))));
     const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
     ASSERT_FALSE(load.error);
     EXPECT_EQ(load.read.rows[0][cellOf(rd::Mnemonic)], "xyz\r\n\t");

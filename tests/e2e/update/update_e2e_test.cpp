@@ -19,7 +19,8 @@ namespace {
 // Starts a program with its output in `log`; the process id.
 pid_t spawn(const std::vector<std::string>& args, const fs::path& log) {
     std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -33,13 +34,18 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& log) {
 
 int waitExit(pid_t pid) {
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
+    if (::waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int run(const std::vector<std::string>& args, const fs::path& log) { return waitExit(spawn(args, log)); }
+int run(const std::vector<std::string>& args, const fs::path& log) {
+    return waitExit(spawn(args, log));
+}
 
-std::string bin(const char* name) { return (uc::test::binDir() / name).string(); }
+std::string bin(const char* name) {
+    return (uc::test::binDir() / name).string();
+}
 
 // A workspace with one compiled project, the test firmware and the update tool, and a simulator
 // listening on this test's own loopback address.
@@ -54,12 +60,15 @@ protected:
             fs::copy_file(uc::test::testDataDir() / "image_full" / doc, ws / "PROJECTS" / "Plant" / doc);
         tool = ws / "Ethernet_Update.exe";
         fs::copy_file(fs::path(UC51820_WORKSPACE_DIR) / "Ethernet_Update.exe", tool);
-        ASSERT_EQ(run({bin("uc51820-cli"), "compile", (ws / "PROJECTS" / "Plant").string()}, ws / "compile.log"), 0)
+        ASSERT_EQ(
+            run({bin("uc51820-cli"), "compile", (ws / "PROJECTS" / "Plant").string()}, ws / "compile.log"), 0)
             << uc::test::readFile(ws / "compile.log");
-        ASSERT_EQ(run({bin("uc51820-sim"), "--write-test-firmware", (ws / "MASTER" / "Sim51820.sim").string()},
-                      ws / "firmware.log"),
-                  0);
-        ASSERT_EQ(run({bin("uc51820-cli"), "job", ws.path().string(), "Plant", "--ip", address}, ws / "job.log"), 0)
+        ASSERT_EQ(
+            run({bin("uc51820-sim"), "--write-test-firmware", (ws / "MASTER" / "Sim51820.sim").string()},
+                ws / "firmware.log"),
+            0);
+        ASSERT_EQ(
+            run({bin("uc51820-cli"), "job", ws.path().string(), "Plant", "--ip", address}, ws / "job.log"), 0)
             << uc::test::readFile(ws / "job.log");
     }
 
@@ -69,12 +78,14 @@ protected:
         sim = spawn(args, ws / "sim.log");
         ASSERT_GT(sim, 0);
         // The flash file appears once the simulator listens.
-        for (int i = 0; i < 500 && !fs::exists(flash); ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 500 && !fs::exists(flash); ++i)
+            std::this_thread::sleep_for(10ms);
         ASSERT_TRUE(fs::exists(flash)) << uc::test::readFile(ws / "sim.log");
     }
 
     void stopSimulator() {
-        if (sim <= 0) return;
+        if (sim <= 0)
+            return;
         ::kill(sim, SIGTERM);
         EXPECT_EQ(waitExit(sim), 0);
         sim = -1;
@@ -91,7 +102,8 @@ protected:
     ::testing::AssertionResult memoryHolds(uint32_t at, const fs::path& file) {
         const std::string memory = uc::test::readFile(flash);
         const std::string bytes = uc::test::readFile(file);
-        if (memory.size() < at + bytes.size()) return ::testing::AssertionFailure() << "flash too small";
+        if (memory.size() < at + bytes.size())
+            return ::testing::AssertionFailure() << "flash too small";
         if (memory.compare(at, bytes.size(), bytes) != 0)
             return ::testing::AssertionFailure() << file.filename() << " differs from the memory at " << at;
         return ::testing::AssertionSuccess();
@@ -124,7 +136,8 @@ TEST_F(EndToEnd, WritesBothImagesWithTenPercentDropped) {
     stopSimulator();
     const std::string toolLog = uc::test::readFile(ws / "tool.log");
     ASSERT_EQ(rc, 0) << toolLog;
-    EXPECT_NE(toolLog.find("no answer, sending again"), std::string::npos) << "no datagram was lost: " << toolLog;
+    EXPECT_NE(toolLog.find("no answer, sending again"), std::string::npos)
+        << "no datagram was lost: " << toolLog;
     EXPECT_TRUE(memoryHolds(0x68000, ws / "PROJECTS" / "Plant" / "bin" / "bank.bin"));
     EXPECT_TRUE(memoryHolds(0x8000, ws / "MASTER" / "Sim51820.sim"));
 }
@@ -135,7 +148,8 @@ TEST_F(EndToEnd, FaultyFlashIsAReadBackFailure) {
     stopSimulator();
     const std::string toolLog = uc::test::readFile(ws / "tool.log");
     EXPECT_EQ(rc, 1) << toolLog;
-    EXPECT_NE(toolLog.find("FAILED: Read-back of " + (ws / "PROJECTS" / "Plant" / "bin" / "bank.bin").string() +
+    EXPECT_NE(toolLog.find("FAILED: Read-back of " +
+                           (ws / "PROJECTS" / "Plant" / "bin" / "bank.bin").string() +
                            " differs from the device at 0x68010"),
               std::string::npos)
         << toolLog;
@@ -147,7 +161,8 @@ TEST_F(EndToEnd, SilentDeviceIsATimeOut) {
     const int rc = run({tool.string(), "--timeout-ms", "20", "--attempts", "2"}, ws / "tool.log");
     const std::string toolLog = uc::test::readFile(ws / "tool.log");
     EXPECT_EQ(rc, 1) << toolLog;
-    EXPECT_NE(toolLog.find("FAILED: The device at " + address + " does not answer"), std::string::npos) << toolLog;
+    EXPECT_NE(toolLog.find("FAILED: The device at " + address + " does not answer"), std::string::npos)
+        << toolLog;
     EXPECT_NE(toolLog.find("time-out"), std::string::npos) << toolLog;
 }
 

@@ -23,7 +23,9 @@ private slots:
         QCOMPARE(d.windowTitle(), QStringLiteral("About..."));
         QCOMPARE(d.size(), QSize(406, 148));
         QCOMPARE(d.minimumSize(), d.maximumSize());
-        const auto text = [&](const char* name) { return d.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+        const auto text = [&](const char* name) {
+            return d.findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
         QCOMPARE(text("Label1"), QStringLiteral("Software Travio "));
         QCOMPARE(text("Label2"), QStringLiteral("PROFINET Slave / SNMP - Converter"));
         QCOMPARE(text("Label6"), QStringLiteral("Software Code : "));
@@ -63,7 +65,8 @@ private slots:
         const QString folder = QString::fromStdString(ws.string());
         QCOMPARE(child<QLabel>(d, "L_Workspace")->toolTip(), folder);
         QVERIFY(child<QLabel>(d, "L_Workspace")->text().startsWith(QStringLiteral("Workspace: <br>")));
-        QVERIFY(child<QLabel>(d, "L_Workspace")->geometry().bottom() < child<QLabel>(d, "Label4")->geometry().top());
+        QVERIFY(child<QLabel>(d, "L_Workspace")->geometry().bottom() <
+                child<QLabel>(d, "Label4")->geometry().top());
         // A click on the path (the link's second line) opens the folder.
         QTest::mouseClick(child<QLabel>(d, "L_Workspace"), Qt::LeftButton, {},
                           QPoint(10, child<QLabel>(d, "L_Workspace")->fontMetrics().height() * 3 / 2));

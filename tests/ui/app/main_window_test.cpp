@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,11 +15,11 @@
 #include "core/app/settings.hpp"
 #include "fake_services.hpp"
 #include "temp_dir.hpp"
-#include "widgets.hpp"
 #include "ui/app/main_window.hpp"
 #include "ui/app/soft_options_window.hpp"
 #include "ui/app/start_program.hpp"
 #include "ui/platform/qt_services.hpp"
+#include "widgets.hpp"
 
 using namespace uc;
 using test::child;
@@ -54,7 +54,8 @@ void MainWindowTest::layoutFollowsTheStepRows() {
     QCOMPARE(child<QPushButton>(w, "Btn_New")->geometry(), QRect(80, 112, 170, 36));
     QCOMPARE(child<QPushButton>(w, "Btn_Open")->geometry(), QRect(258, 112, 170, 36));
     QCOMPARE(child<QPushButton>(w, "Btn_CreateBin")->geometry(), QRect(80, 332, 170, 36));
-    for (int i = 0; i < 6; ++i) QCOMPARE(child<QLabel>(w, ("L_Step_" + std::to_string(i + 1)).c_str())->y(), 128 + 44 * i);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(child<QLabel>(w, ("L_Step_" + std::to_string(i + 1)).c_str())->y(), 128 + 44 * i);
     QCOMPARE(child<QFrame>(w, "Shape1")->y(), 332 + 51);
     QCOMPARE(w.windowTitle(), QStringLiteral("www.korvan.example - Travio UC51820 - PROFINET Slave / SNMP "));
     QCOMPARE(child<QLabel>(w, "L_SW_Code")->text(), QStringLiteral("UC51820"));
@@ -67,9 +68,10 @@ void MainWindowTest::projectStepsAreRefusedWithoutAnActiveProject() {
     test::TempDir dir;
     test::TestContext t(dir.path());
     ui::TFTravioFirmWare w(t.ctx);
-    for (QAbstractButton* b : {child<QAbstractButton>(w, "Btn_Prm_Gen"), child<QAbstractButton>(w, "Btn_SNMP_Trap"),
-                               child<QAbstractButton>(w, "Btn_PROFINET_XML"), child<QAbstractButton>(w, "Btn_SNMP_MIB"),
-                               child<QAbstractButton>(w, "Btn_CreateBin"), child<QAbstractButton>(w, "Btn_Check")}) {
+    for (QAbstractButton* b :
+         {child<QAbstractButton>(w, "Btn_Prm_Gen"), child<QAbstractButton>(w, "Btn_SNMP_Trap"),
+          child<QAbstractButton>(w, "Btn_PROFINET_XML"), child<QAbstractButton>(w, "Btn_SNMP_MIB"),
+          child<QAbstractButton>(w, "Btn_CreateBin"), child<QAbstractButton>(w, "Btn_Check")}) {
         t.prompts.errors.clear();
         w.Btn_SNMP_MIB_Click(b);
         QCOMPARE(t.prompts.errors, QStringList{QStringLiteral("Error! Project not Valid")});
@@ -229,7 +231,8 @@ namespace {
 
 // Real processes, real time; short limits keep the tests quick.
 struct RealContext {
-    explicit RealContext(const fs::path& ws) : t(ws), ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock, t.icmp) {}
+    explicit RealContext(const fs::path& ws)
+        : t(ws), ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock, t.icmp) {}
     test::TestContext t;
     ui::ProcessLauncher launcher;
     ui::SteadyClock clock;
@@ -243,14 +246,17 @@ int zombieChildren() {
     for (const auto& e : fs::directory_iterator("/proc")) {
         std::ifstream in(e.path() / "stat");
         std::string line;
-        if (!std::getline(in, line)) continue;
+        if (!std::getline(in, line))
+            continue;
         // pid (comm) state ppid ...; comm may hold blanks, so read after the last ')'.
         const size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
+        if (close == std::string::npos)
+            continue;
         std::istringstream rest(line.substr(close + 1));
         std::string state, ppid;
         rest >> state >> ppid;
-        if (state == "Z" && ppid == self) ++count;
+        if (state == "Z" && ppid == self)
+            ++count;
     }
     return count;
 }
@@ -270,7 +276,8 @@ void MainWindowTest::startProgramReturnsWhenTheProgramEnds() {
     const fs::path p = script(dir, "quick.sh", "pwd > ran.txt");
     QElapsedTimer timer;
     timer.start();
-    ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), false, std::chrono::milliseconds(20000));
+    ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), false,
+                      std::chrono::milliseconds(20000));
     QVERIFY(timer.elapsed() < 20000);
     // The program ran in its own folder.
     QCOMPARE(QString::fromStdString(test::readFile(dir / "ran.txt")).trimmed(),
@@ -281,7 +288,8 @@ void MainWindowTest::startProgramStopsWaitingAtTheLimitAndTheProgramGoesOn() {
     test::TempDir dir;
     RealContext r(dir.path());
     const fs::path p = script(dir, "slow.sh", "sleep 1; touch finished.txt");
-    ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), true, std::chrono::milliseconds(100));
+    ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), true,
+                      std::chrono::milliseconds(100));
     QVERIFY(!fs::exists(dir / "finished.txt"));
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir / "finished.txt"), 10000);
     // Once it has ended it is reaped: no zombie child stays behind.
@@ -303,7 +311,8 @@ void MainWindowTest::aProgramStillRunningOutlivesTheLaunchersOwner() {
     ui::SteadyClock clock;
     ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock, t.icmp);
     const fs::path p = script(dir, "slow.sh", "sleep 1; touch finished.txt");
-    ui::Start_Program(ctx, QString::fromStdString(p.string()), QString(), false, std::chrono::milliseconds(100));
+    ui::Start_Program(ctx, QString::fromStdString(p.string()), QString(), false,
+                      std::chrono::milliseconds(100));
     owner.reset();
     QVERIFY(!fs::exists(dir / "finished.txt"));
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir / "finished.txt"), 10000);
@@ -323,7 +332,8 @@ void MainWindowTest::startProgramKeepsPaintingButTakesNoInput() {
         QTest::mouseClick(&button, Qt::LeftButton);
     });
     const fs::path p = script(dir, "wait.sh", "sleep 0.5");
-    ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), false, std::chrono::milliseconds(20000));
+    ui::Start_Program(r.ctx, QString::fromStdString(p.string()), QString(), false,
+                      std::chrono::milliseconds(20000));
     QCoreApplication::processEvents();
     QVERIFY(otherEventsRan);
     QCOMPARE(clicks.count(), 0);

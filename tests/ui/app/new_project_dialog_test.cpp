@@ -17,7 +17,8 @@ namespace {
 
 std::set<std::string> tree(const fs::path& root) {
     std::set<std::string> paths;
-    for (const auto& e : fs::recursive_directory_iterator(root)) paths.insert(e.path().lexically_relative(root).string());
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        paths.insert(e.path().lexically_relative(root).string());
     return paths;
 }
 
@@ -60,7 +61,8 @@ private slots:
         QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->text(), f.t->ctx.str(42));
         QVERIFY(d.findChild<QWidget*>(QStringLiteral("P_Title")));
         QVERIFY(d.findChild<QWidget*>(QStringLiteral("P_Button")));
-        QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("E_New_Proj"))->maxLength(), 32767); // Qt's "no limit"
+        QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("E_New_Proj"))->maxLength(),
+                 32767); // Qt's "no limit"
 
         // The English texts.
         QCOMPARE(d.windowTitle(), QStringLiteral("Create New Configuration"));

@@ -24,17 +24,21 @@ struct Fixture {
     QPushButton* Btn_Cancel = uc::test::child<QPushButton>(dlg, "Btn_Cancel");
     fs::path projects() const { return t.state.Projects_Path; }
     void folders(std::initializer_list<const char*> names) const {
-        for (const char* n : names) fs::create_directory(projects() / n);
+        for (const char* n : names)
+            fs::create_directory(projects() / n);
     }
 };
 
 QStringList lines(const QListWidget* list) {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
     return out;
 }
 
-QRect inDialog(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+QRect inDialog(const QWidget* w) {
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
 
 } // namespace
 
@@ -75,8 +79,8 @@ private slots:
         uc::test::writeFile(f.projects() / "Aardvark", "a file");
         f.t.activateProject("beta");
         f.dlg.show();
-        QCOMPARE(lines(f.ListBox1), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
-                                                     QStringLiteral("gamma")}));
+        QCOMPARE(lines(f.ListBox1),
+                 (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
         QCOMPARE(f.dlg.SL, (std::vector<std::string>{"Alpha", "beta", "gamma"}));
         QCOMPARE(f.ListBox1->currentRow(), 1);
         QVERIFY(f.ListBox1->item(1)->isSelected());

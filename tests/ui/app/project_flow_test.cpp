@@ -25,7 +25,8 @@ struct Main {
           Btn_New(child<QPushButton>(w, "Btn_New")), Btn_Open(child<QPushButton>(w, "Btn_Open")),
           FNew_Project(child<uc::ui::TFNew_Project>(w, "FNew_Project")),
           FOpenConf(child<uc::ui::TFOpenConf>(w, "FOpenConf")),
-          ListBox1(child<QListWidget>(*FOpenConf, "ListBox1")), Open_OK(child<QPushButton>(*FOpenConf, "Btn_OK")) {}
+          ListBox1(child<QListWidget>(*FOpenConf, "ListBox1")),
+          Open_OK(child<QPushButton>(*FOpenConf, "Btn_OK")) {}
     QLabel* L_Name_Conf;
     QLabel* L_Name_Conf_L2;
     QPushButton* Btn_New;
@@ -77,7 +78,8 @@ private slots:
                 QTest::mouseClick(m.Open_OK, Qt::LeftButton);
             });
             QTest::mouseClick(m.Btn_Open, Qt::LeftButton);
-            QCOMPARE(listed, (QStringList{QStringLiteral("Other"), QStringLiteral("Plant A"), QStringLiteral("Plant A")}));
+            QCOMPARE(listed, (QStringList{QStringLiteral("Other"), QStringLiteral("Plant A"),
+                                          QStringLiteral("Plant A")}));
             QCOMPARE(m.L_Name_Conf_L2->text(), QStringLiteral("Plant A"));
             QCOMPARE(t.state.Project_Path, t.state.Projects_Path / "Plant A");
 

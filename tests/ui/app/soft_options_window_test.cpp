@@ -10,10 +10,10 @@
 #include "core/app/settings.hpp"
 #include "fake_services.hpp"
 #include "temp_dir.hpp"
-#include "widgets.hpp"
 #include "ui/app/main_window.hpp"
 #include "ui/app/new_project_dialog.hpp"
 #include "ui/app/soft_options_window.hpp"
+#include "widgets.hpp"
 
 using namespace uc;
 using test::child;
@@ -22,8 +22,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // Language slot i (0 to 5): its flag I_L<i+1> and its name L_L<i+1>.
-QLabel* I_L(const QWidget& w, int i) { return child<QLabel>(w, ("I_L" + std::to_string(i + 1)).c_str()); }
-QLabel* L_L(const QWidget& w, int i) { return child<QLabel>(w, ("L_L" + std::to_string(i + 1)).c_str()); }
+QLabel* I_L(const QWidget& w, int i) {
+    return child<QLabel>(w, ("I_L" + std::to_string(i + 1)).c_str());
+}
+QLabel* L_L(const QWidget& w, int i) {
+    return child<QLabel>(w, ("L_L" + std::to_string(i + 1)).c_str());
+}
 
 void copyShippedLanguages(const fs::path& languageFolder) {
     for (const char* name : {"English.lng", "Italiano.lng", "Deutsch.lng", "Italiano.bmp", "DefaultFlag.bmp"})
@@ -39,7 +43,8 @@ void click(QWidget* w) {
 // The slot whose name is `language`, or -1.
 int slotOf(ui::TFSoftOptions& w, const QString& language) {
     for (int i = 0; i < 6; ++i)
-        if (L_L(w, i)->isVisibleTo(&w) && L_L(w, i)->text() == language) return i;
+        if (L_L(w, i)->isVisibleTo(&w) && L_L(w, i)->text() == language)
+            return i;
     return -1;
 }
 
@@ -62,7 +67,8 @@ private slots:
 void SoftOptionsTest::showsSixLanguagesAPage() {
     test::TempDir dir;
     test::TestContext t(dir.path());
-    for (int i = 0; i < 7; ++i) test::writeFile(t.state.Language_Path / ("L" + std::to_string(i) + ".lng"), "");
+    for (int i = 0; i < 7; ++i)
+        test::writeFile(t.state.Language_Path / ("L" + std::to_string(i) + ".lng"), "");
     ui::TFSoftOptions w(t.ctx);
     w.show();
     QCOMPARE(w.size(), QSize(509, 373));
@@ -78,7 +84,8 @@ void SoftOptionsTest::showsSixLanguagesAPage() {
     QVERIFY(!child<QPushButton>(w, "Btn_Next")->isVisible());
     QVERIFY(L_L(w, 0)->isVisible());
     QCOMPARE(L_L(w, 0)->text(), QStringLiteral("L6"));
-    for (int i = 1; i < 6; ++i) QVERIFY(!L_L(w, i)->isVisible() && !I_L(w, i)->isVisible());
+    for (int i = 1; i < 6; ++i)
+        QVERIFY(!L_L(w, i)->isVisible() && !I_L(w, i)->isVisible());
     click(child<QPushButton>(w, "Btn_Prev"));
     QCOMPARE(w.Show_Page, 1);
 }
@@ -91,14 +98,23 @@ void SoftOptionsTest::noLanguageFiles() {
     QCOMPARE(child<QLabel>(w, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 0"));
     QVERIFY(!child<QPushButton>(w, "Btn_Prev")->isVisible());
     QVERIFY(child<QPushButton>(w, "Btn_Next")->isVisible());
-    for (int i = 0; i < 6; ++i) QVERIFY(!L_L(w, i)->isVisible());
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(!L_L(w, i)->isVisible());
     click(child<QPushButton>(w, "Btn_Next"));
     QCOMPARE(w.Show_Page, 1);
     // Only the two pages of this edition can be seen.
-    QVERIFY(child<QTabWidget>(w, "PC_Options")->isTabVisible(child<QTabWidget>(w, "PC_Options")->indexOf(child<QWidget>(w, "TS_Language"))));
-    QVERIFY(child<QTabWidget>(w, "PC_Options")->isTabVisible(child<QTabWidget>(w, "PC_Options")->indexOf(child<QWidget>(w, "TS_Con_Options"))));
-    QVERIFY(!child<QTabWidget>(w, "PC_Options")->isTabVisible(child<QTabWidget>(w, "PC_Options")->indexOf(child<QWidget>(w, "TS_AdvanceFunctions"))));
-    QVERIFY(!child<QTabWidget>(w, "PC_Options")->isTabVisible(child<QTabWidget>(w, "PC_Options")->indexOf(child<QWidget>(w, "TS_Soft_Settings"))));
+    QVERIFY(
+        child<QTabWidget>(w, "PC_Options")
+            ->isTabVisible(child<QTabWidget>(w, "PC_Options")->indexOf(child<QWidget>(w, "TS_Language"))));
+    QVERIFY(
+        child<QTabWidget>(w, "PC_Options")
+            ->isTabVisible(child<QTabWidget>(w, "PC_Options")->indexOf(child<QWidget>(w, "TS_Con_Options"))));
+    QVERIFY(!child<QTabWidget>(w, "PC_Options")
+                 ->isTabVisible(
+                     child<QTabWidget>(w, "PC_Options")->indexOf(child<QWidget>(w, "TS_AdvanceFunctions"))));
+    QVERIFY(!child<QTabWidget>(w, "PC_Options")
+                 ->isTabVisible(
+                     child<QTabWidget>(w, "PC_Options")->indexOf(child<QWidget>(w, "TS_Soft_Settings"))));
 }
 
 void SoftOptionsTest::flagsFallBackToTheDefaultPicture() {
@@ -170,12 +186,18 @@ void SoftOptionsTest::immediateCheckShowsItsResult() {
 
     t.http.answer = QByteArray("VER. 1.201\r\n");
     click(child<QPushButton>(w, "Btn_Check_Update"));
-    QCOMPARE(t.http.urls.value(0), QStringLiteral("http://www.korvan.example/home/download/GetversionSW.asp?nomesw=UC51820"));
+    QCOMPARE(t.http.urls.value(0),
+             QStringLiteral("http://www.korvan.example/home/download/GetversionSW.asp?nomesw=UC51820"));
     QVERIFY(child<QLabel>(w, "LL_Check_Update")->isVisible());
-    QVERIFY(child<QLabel>(w, "LL_Check_Update")->text().contains(QStringLiteral("href=\"http://www.korvan.example/Home/download/download.asp#UX51820\"")));
+    QVERIFY(child<QLabel>(w, "LL_Check_Update")
+                ->text()
+                .contains(
+                    QStringLiteral("href=\"http://www.korvan.example/Home/download/download.asp#UX51820\"")));
     QVERIFY(child<QLabel>(w, "LL_Check_Update")->text().contains(t.ctx.str(65)));
-    emit child<QLabel>(w, "LL_Check_Update")->linkActivated(QStringLiteral("http://www.korvan.example/Home/download/download.asp#UX51820"));
-    QCOMPARE(t.browser.opened.value(0), QStringLiteral("http://www.korvan.example/Home/download/download.asp#UX51820"));
+    emit child<QLabel>(w, "LL_Check_Update")
+        ->linkActivated(QStringLiteral("http://www.korvan.example/Home/download/download.asp#UX51820"));
+    QCOMPARE(t.browser.opened.value(0),
+             QStringLiteral("http://www.korvan.example/Home/download/download.asp#UX51820"));
 
     t.http.answer.reset(); // a failed query counts as no newer version
     click(child<QPushButton>(w, "Btn_Check_Update"));
@@ -196,7 +218,8 @@ void SoftOptionsTest::answeringNoKeepsTheLanguage() {
     const int it = slotOf(w, QStringLiteral("Italiano"));
     t.prompts.answers = {false};
     click(L_L(w, it));
-    QCOMPARE(t.prompts.questions.value(0), QStringLiteral("Do you want to change the Language from English to Italiano?"));
+    QCOMPARE(t.prompts.questions.value(0),
+             QStringLiteral("Do you want to change the Language from English to Italiano?"));
     QCOMPARE(w.Language_In_Use, std::string("English"));
     QCOMPARE(t.ctx.str(13), QStringLiteral("Options"));
 }
@@ -216,7 +239,8 @@ void SoftOptionsTest::switchingToItalianChangesEveryWindowAndOnlyOkKeepsIt() {
     QCOMPARE(child<QPushButton>(main, "Btn_New")->text(), QStringLiteral("Nuova configurazione"));
     QCOMPARE(child<QLabel>(main, "L_Begin")->text(), QStringLiteral("Inizio"));
     QCOMPARE(child<QLabel>(main, "L_Name_Conf")->text(), QStringLiteral("Nessuna configurazione aperta "));
-    QCOMPARE(child<ui::TFNew_Project>(main, "FNew_Project")->windowTitle(), QStringLiteral("Crea nuova configurazione"));
+    QCOMPARE(child<ui::TFNew_Project>(main, "FNew_Project")->windowTitle(),
+             QStringLiteral("Crea nuova configurazione"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Opzioni del software"));
     QCOMPARE(child<QPushButton>(w, "Btn_OK")->text(), QStringLiteral("OK"));
     QCOMPARE(child<QPushButton>(w, "Btn_Cancel")->text(), QStringLiteral("Annulla"));

@@ -33,10 +33,12 @@ public:
                 });
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
                     *buffer += s->readAll();
-                    if (!buffer->contains("\r\n\r\n")) return;
+                    if (!buffer->contains("\r\n\r\n"))
+                        return;
                     requests << *buffer;
                     buffer->clear();
-                    if (mode == Mode::Never) return;
+                    if (mode == Mode::Never)
+                        return;
                     s->write(answer);
                     s->disconnectFromHost();
                 });
@@ -73,7 +75,8 @@ private:
 void VersionCheckTest::initTestCase() {
     m_server = new LocalServer;
     QVERIFY(m_server->port() != 0);
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server->port()));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server->port()));
 }
 
 void VersionCheckTest::cleanupTestCase() {
@@ -94,12 +97,15 @@ void VersionCheckTest::serverAnswers_data() {
     QTest::newRow("bare 1.201 with line end") << ok("1.201\r\n") << false << true;
     QTest::newRow("VER. 10.000") << ok("VER. 10.000") << false << false;
     QTest::newRow("VER. 1.2") << ok("VER. 1.2") << false << false;
-    QTest::newRow("error status") << QByteArray("HTTP/1.0 500 Internal Server Error\r\n\r\nVER. 1.201") << false << false;
+    QTest::newRow("error status") << QByteArray("HTTP/1.0 500 Internal Server Error\r\n\r\nVER. 1.201")
+                                  << false << false;
     QTest::newRow("not found") << QByteArray("HTTP/1.0 404 Not Found\r\n\r\nVER. 1.201") << false << false;
     QTest::newRow("too much, no length") << ok("VER. 1.201" + big) << false << false;
     QTest::newRow("too much, with length")
-        << ok("VER. 1.201" + big, "Content-Length: " + QByteArray::number(big.size() + 10) + "\r\n") << false << false;
-    QTest::newRow("just under the cap") << ok("VER. 1.201" + QByteArray(64 * 1024 - 10, ' ')) << false << true;
+        << ok("VER. 1.201" + big, "Content-Length: " + QByteArray::number(big.size() + 10) + "\r\n") << false
+        << false;
+    QTest::newRow("just under the cap")
+        << ok("VER. 1.201" + QByteArray(64 * 1024 - 10, ' ')) << false << true;
     QTest::newRow("never answers") << QByteArray() << true << false;
 }
 
@@ -132,10 +138,12 @@ void VersionCheckTest::requestCarriesThePathTheAcceptHeaderAndNoCookies() {
     QVERIFY(!w.Check_Version());
     QCOMPARE(m_server->requests.size(), 2);
     for (const QByteArray& r : m_server->requests) {
-        QVERIFY2(r.startsWith("GET http://www.korvan.example/home/download/GetversionSW.asp?nomesw=UC51820 HTTP/1."),
+        QVERIFY2(r.startsWith(
+                     "GET http://www.korvan.example/home/download/GetversionSW.asp?nomesw=UC51820 HTTP/1."),
                  r.constData());
-        QVERIFY2(r.contains("\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"),
-                 r.constData());
+        QVERIFY2(
+            r.contains("\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"),
+            r.constData());
         QVERIFY2(!r.toLower().contains("\r\ncookie:"), r.constData());
     }
 }
@@ -145,11 +153,13 @@ void VersionCheckTest::noServerCountsAsNoUpdate() {
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
     ui::QtHttpClient http;
     http.connectTimeout = 2000ms;
     QVERIFY(!http.get(QStringLiteral("http://www.korvan.example/x")).has_value());
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server->port()));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_server->port()));
 }
 
 QTEST_MAIN(VersionCheckTest)

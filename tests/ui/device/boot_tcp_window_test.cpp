@@ -30,7 +30,8 @@ void setAddress(uc::ui::TFBootTCP& w, const QStringList& octets) {
 }
 
 QStringList boxes(const uc::ui::TFBootTCP& w) {
-    return {child<QLineEdit>(w, "E_IP1")->text(), child<QLineEdit>(w, "E_IP2")->text(), child<QLineEdit>(w, "E_IP3")->text(), child<QLineEdit>(w, "E_IP4")->text()};
+    return {child<QLineEdit>(w, "E_IP1")->text(), child<QLineEdit>(w, "E_IP2")->text(),
+            child<QLineEdit>(w, "E_IP3")->text(), child<QLineEdit>(w, "E_IP4")->text()};
 }
 
 } // namespace
@@ -42,7 +43,8 @@ private slots:
     void showingFillsTheBoxesFromTheLastAddress_data() {
         QTest::addColumn<QString>("last");
         QTest::addColumn<QStringList>("expected");
-        const QStringList kept{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+        const QStringList kept{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                               QStringLiteral("4")};
         QTest::newRow("blanks around dots") << QStringLiteral(" 10 . 0 .0. 7 ")
                                             << QStringList{QStringLiteral("10"), QStringLiteral("0"),
                                                            QStringLiteral("0"), QStringLiteral("7")};
@@ -80,7 +82,8 @@ private slots:
         QVERIFY(child<QLineEdit>(w, "E_IP2")->hasFocus());
         child<QLineEdit>(w, "E_IP3")->setEnabled(false);
         QTest::keyClick(child<QLineEdit>(w, "E_IP2"), Qt::Key_Period, Qt::NoModifier);
-        QVERIFY(child<QLineEdit>(w, "E_IP2")->hasFocus()); // the next box cannot take the focus: the "." is dropped all the same
+        QVERIFY(child<QLineEdit>(w, "E_IP2")
+                    ->hasFocus()); // the next box cannot take the focus: the "." is dropped all the same
         QVERIFY(!child<QLineEdit>(w, "E_IP2")->text().contains(QLatin1Char('.')));
         child<QLineEdit>(w, "E_IP4")->clear();
         QTest::keyClicks(child<QLineEdit>(w, "E_IP4"), QStringLiteral("7.5"));
@@ -97,17 +100,36 @@ private slots:
             QColor colour;
         };
         const Case cases[] = {
-            {"found", {QStringLiteral(" 127"), QStringLiteral("000"), QStringLiteral("0"), QStringLiteral("1")},
-             {}, uc::EchoReply::Data, 82, QColor(0, 128, 0)},
-            {"not found", {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9")},
-             {}, uc::EchoReply::NoData, 83, QColor(255, 0, 0)},
+            {"found",
+             {QStringLiteral(" 127"), QStringLiteral("000"), QStringLiteral("0"), QStringLiteral("1")},
+             {},
+             uc::EchoReply::Data,
+             82,
+             QColor(0, 128, 0)},
+            {"not found",
+             {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9")},
+             {},
+             uc::EchoReply::NoData,
+             83,
+             QColor(255, 0, 0)},
             {"answers early then stops",
              {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9")},
-             {uc::EchoReply::Data}, uc::EchoReply::NoData, 83, QColor(255, 0, 0)},
-            {"a name", {QStringLiteral("host"), QStringLiteral("example"), QStringLiteral("com"), QString()}, {},
-             uc::EchoReply::Data, 84, QColor(255, 0, 0)},
-            {"echo not allowed", {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9")},
-             {}, uc::EchoReply::Error, 84, QColor(255, 0, 0)},
+             {uc::EchoReply::Data},
+             uc::EchoReply::NoData,
+             83,
+             QColor(255, 0, 0)},
+            {"a name",
+             {QStringLiteral("host"), QStringLiteral("example"), QStringLiteral("com"), QString()},
+             {},
+             uc::EchoReply::Data,
+             84,
+             QColor(255, 0, 0)},
+            {"echo not allowed",
+             {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9")},
+             {},
+             uc::EchoReply::Error,
+             84,
+             QColor(255, 0, 0)},
         };
         for (const Case& c : cases) {
             uc::test::TempDir ws;
@@ -126,7 +148,9 @@ private slots:
             if (c.entry == 82) {
                 QVERIFY2(t.prompts.errors.isEmpty(), c.name);
                 QVERIFY2(w.optionsPageShown(), c.name);
-                QVERIFY2(child<QPushButton>(w, "Btn_Update")->isVisible() && !child<QPushButton>(w, "Btn_Cancel")->isVisible(), c.name);
+                QVERIFY2(child<QPushButton>(w, "Btn_Update")->isVisible() &&
+                             !child<QPushButton>(w, "Btn_Cancel")->isVisible(),
+                         c.name);
                 QCOMPARE(QString::fromStdString(t.state.Last_IP_Address), QStringLiteral(" 127.000.0.1"));
             } else {
                 QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(85)});
@@ -142,7 +166,8 @@ private slots:
         t.activateProject("Plant");
         // A stand-in update tool: records that it ran, in which folder, and with which job.
         const fs::path tool = ws / "Ethernet_Update.exe";
-        uc::test::writeFile(tool, "#!/bin/sh\nsleep 0.2\npwd > ran.txt\ncp Ethernet_Update.xml job_seen.xml\n");
+        uc::test::writeFile(tool,
+                            "#!/bin/sh\nsleep 0.2\npwd > ran.txt\ncp Ethernet_Update.xml job_seen.xml\n");
         fs::permissions(tool, fs::perms::owner_all);
         uc::ui::ProcessLauncher launcher;
         uc::ui::SteadyClock clock;
@@ -158,7 +183,10 @@ private slots:
         child<QCheckBox>(w, "CB_Read_Firm")->setChecked(false);
 
         bool waitShown = false;
-        QTimer::singleShot(50, &w, [&] { waitShown = child<QLabel>(w, "L_Wait")->isVisible() && !child<QPushButton>(w, "Btn_Update")->isEnabled(); });
+        QTimer::singleShot(50, &w, [&] {
+            waitShown =
+                child<QLabel>(w, "L_Wait")->isVisible() && !child<QPushButton>(w, "Btn_Update")->isEnabled();
+        });
         child<QPushButton>(w, "Btn_Update")->click();
         QVERIFY(waitShown);
         QVERIFY(!child<QLabel>(w, "L_Wait")->isVisible());
@@ -166,8 +194,10 @@ private slots:
         QVERIFY(w.optionsPageShown());
 
         QVERIFY(fs::exists(ws / "ran.txt"));
-        QCOMPARE(fs::path(uc::test::readFile(ws / "ran.txt").substr(0, uc::test::readFile(ws / "ran.txt").size() - 1)),
-                 fs::canonical(ws.path()));
+        QCOMPARE(
+            fs::path(
+                uc::test::readFile(ws / "ran.txt").substr(0, uc::test::readFile(ws / "ran.txt").size() - 1)),
+            fs::canonical(ws.path()));
         QCOMPARE(uc::test::readFile(ws / "job_seen.xml"), uc::test::readFile(ws / "Ethernet_Update.xml"));
         pugi::xml_document job;
         QVERIFY(uc::loadXmlFile(ws / "job_seen.xml", job).ok);
@@ -207,13 +237,16 @@ private slots:
         child<QCheckBox>(w, "CB_Conf")->setChecked(false);
         child<QCheckBox>(w, "CB_Read_Firm")->setChecked(false);
         child<QPushButton>(w, "Btn_Update")->click();
-        QCOMPARE(t.launcher.started, QStringList{QString::fromStdString((ws / "Ethernet_Update.exe").string())});
+        QCOMPARE(t.launcher.started,
+                 QStringList{QString::fromStdString((ws / "Ethernet_Update.exe").string())});
         w.hide();
         w.show();
         QVERIFY(!w.optionsPageShown());
         QVERIFY(child<QLabel>(w, "LPing")->text().isEmpty());
-        QVERIFY(!child<QCheckBox>(w, "CB_Conf")->isChecked() && !child<QCheckBox>(w, "CB_Read_Firm")->isChecked());
-        QVERIFY(child<QCheckBox>(w, "CB_Firmware")->isChecked() && child<QCheckBox>(w, "CB_Read_Conf")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "CB_Conf")->isChecked() &&
+                !child<QCheckBox>(w, "CB_Read_Firm")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "CB_Firmware")->isChecked() &&
+                child<QCheckBox>(w, "CB_Read_Conf")->isChecked());
         child<QPushButton>(w, "Btn_Next")->click(); // the earlier ping run does not count for this showing
         QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(85)});
     }
@@ -232,15 +265,17 @@ private slots:
         uc::test::writeFile(ws / "Ethernet_Update.exe", "");
         child<QPushButton>(w, "Btn_Update")->click();
         const QString workspace = QString::fromStdString(ws.path().string());
-        QCOMPARE(t.launcher.started, (QStringList{QString::fromStdString(t.state.Installed_Update_Tool.string()),
-                                                  QString::fromStdString((ws / "Ethernet_Update.exe").string())}));
+        QCOMPARE(t.launcher.started,
+                 (QStringList{QString::fromStdString(t.state.Installed_Update_Tool.string()),
+                              QString::fromStdString((ws / "Ethernet_Update.exe").string())}));
         QCOMPARE(t.launcher.workingFolders, (QStringList{workspace, workspace}));
         QVERIFY(fs::exists(ws / "Ethernet_Update.xml"));
     }
 
     void pingsTheLoopbackForReal() {
         if (!uc::IcmpEchoSocket::open())
-            QSKIP("This system allows neither a datagram nor a raw ICMP socket (sysctl net.ipv4.ping_group_range)");
+            QSKIP("This system allows neither a datagram nor a raw ICMP socket (sysctl "
+                  "net.ipv4.ping_group_range)");
         uc::test::TempDir ws;
         uc::test::TestContext t(ws.path());
         uc::ui::SteadyClock clock;

@@ -25,7 +25,9 @@ private slots:
 };
 
 namespace {
-fs::path bank(const test::TestContext& t) { return t.state.Project_Path / "bin" / "bank.bin"; }
+fs::path bank(const test::TestContext& t) {
+    return t.state.Project_Path / "bin" / "bank.bin";
+}
 
 // The full project with its station name replaced.
 void copyFullProject(const test::TestContext& t, const std::string& stationName) {
@@ -88,7 +90,8 @@ void UpdateDeviceStepTest::malformedDocumentShowsTheErrorAndKeepsTheOldImage() {
     QVERIFY(!ui::compileAndWriteImage(t.ctx, nullptr));
     QCOMPARE(t.prompts.errors.size(), 1);
     QVERIFY(t.prompts.errors.first().startsWith(t.ctx.str(image::Entry_Image_Not_Written)));
-    QVERIFY2(t.prompts.errors.first().contains(QStringLiteral("SNMP_Trap.xml")), qPrintable(t.prompts.errors.first()));
+    QVERIFY2(t.prompts.errors.first().contains(QStringLiteral("SNMP_Trap.xml")),
+             qPrintable(t.prompts.errors.first()));
     QCOMPARE(test::readFile(bank(t)), std::string("old image"));
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -98,7 +101,7 @@ void UpdateDeviceStepTest::failedWriteShowsTheErrorAndStopsTheStep() {
     test::TestContext t(dir.path());
     t.activateProject("Plant");
     t.prompts.answers.push_back(true); // write despite the pre-flight errors
-    fs::create_directory(bank(t)); // a folder where the image should go
+    fs::create_directory(bank(t));     // a folder where the image should go
     QVERIFY(!ui::compileAndWriteImage(t.ctx, nullptr));
     QCOMPARE(t.prompts.errors.size(), 1);
     QVERIFY(t.prompts.errors.first().contains(QStringLiteral("bank.bin")));

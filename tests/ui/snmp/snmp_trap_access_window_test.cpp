@@ -45,7 +45,9 @@ struct Fixture {
         w = std::make_unique<TFSNMP_Trap_Access>(t.ctx);
     }
     fs::path file() const { return t.state.SNMP_Trap_File; }
-    TrapGridView* grid(const char* name) const { return w->findChild<TrapGridView*>(QString::fromLatin1(name)); }
+    TrapGridView* grid(const char* name) const {
+        return w->findChild<TrapGridView*>(QString::fromLatin1(name));
+    }
     TrapGridView* readGrid() const { return grid("ACG_SNMP_Read"); }
     TrapGridView* writeGrid() const { return grid("ACG_SNMP_Write"); }
     void click(const char* button) const {
@@ -53,7 +55,9 @@ struct Fixture {
         QVERIFY(b);
         b->click();
     }
-    void showPage(int page) const { w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page); }
+    void showPage(int page) const {
+        w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
+    }
     void select(TrapGridView* g, int rowNumber, int column = 2) const {
         g->setCurrentIndex(g->model()->index(rowNumber - 1, column));
     }
@@ -68,7 +72,8 @@ struct Fixture {
 const char* Valid_Document =
     "<SNMP_Trap><SNMP_Trap_Read>"
     "<row Enable='Y' Community_Name='Harbor' Type='Int' On_Change='Y' On_Command='Y' On_Timer='Y' Time='500' "
-    "Position='10' Bit='2' NumBits='12' Description='temp' IP_Address='192.168.1.125' Conversion='Float * 10' "
+    "Position='10' Bit='2' NumBits='12' Description='temp' IP_Address='192.168.1.125' Conversion='Float * "
+    "10' "
     "Mnemonic='first'/>"
     "<row Enable='N' Community_Name='Tangelo' Type='String' Position='20' Bit='0' NumBits='4' Description='' "
     "IP_Address='' Mnemonic='second'/>"
@@ -85,7 +90,8 @@ void SnmpTrapAccessWindowTest::newProjectOpensTickedAndSavesEmptySections() {
     QCOMPARE(f.cell(f.readGrid(), 1, 0), QStringLiteral("1"));
     QCOMPARE(f.cell(f.readGrid(), 256, 0), QStringLiteral("256"));
     QCOMPARE(f.cell(f.writeGrid(), 256, 0), QStringLiteral("256"));
-    QVERIFY(f.readGrid()->isColumnHidden(5) && f.readGrid()->isColumnHidden(13) && !f.readGrid()->isColumnHidden(6));
+    QVERIFY(f.readGrid()->isColumnHidden(5) && f.readGrid()->isColumnHidden(13) &&
+            !f.readGrid()->isColumnHidden(6));
     QVERIFY(f.writeGrid()->isColumnHidden(8));
     f.click("Btn_OK");
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
@@ -104,7 +110,8 @@ void SnmpTrapAccessWindowTest::insertAndDeleteActOnTheCurrentRowOfTheActivePage(
     f.click("Btn_InsRow");
     QCOMPARE(f.cell(f.readGrid(), 1, 2), QString());
     QCOMPARE(f.cell(f.readGrid(), 2, 2), QStringLiteral("Harbor"));
-    QCOMPARE(f.readGrid()->model()->index(1, 13).data().toString(), QStringLiteral("Float * 10")); // hidden cell
+    QCOMPARE(f.readGrid()->model()->index(1, 13).data().toString(),
+             QStringLiteral("Float * 10"));                          // hidden cell
     QCOMPARE(f.cell(f.writeGrid(), 1, 2), QStringLiteral("Harbor")); // the other page is untouched
     QVERIFY(f.t.prompts.questions.isEmpty());
 
@@ -148,7 +155,8 @@ void SnmpTrapAccessWindowTest::pasteChecksAndAsks() {
     f.click("Btn_PasteRow");
     QVERIFY(f.t.prompts.questions.isEmpty());
     QCOMPARE(f.cell(f.readGrid(), 3, 14), QStringLiteral("first"));
-    QCOMPARE(f.readGrid()->model()->index(2, 5).data(Qt::CheckStateRole).toInt(), int(Qt::Checked)); // hidden box
+    QCOMPARE(f.readGrid()->model()->index(2, 5).data(Qt::CheckStateRole).toInt(),
+             int(Qt::Checked)); // hidden box
 
     f.select(f.readGrid(), 2); // holds a community name
     f.t.prompts.answers = {false};
@@ -246,7 +254,8 @@ void SnmpTrapAccessWindowTest::okSavesAndCancelDoesNot() {
 
 void SnmpTrapAccessWindowTest::malformedDocumentOpensBlankAndIsKeptAsBadOnSave() {
     Fixture f;
-    const std::string broken = "<SNMP_Trap><SNMP_Trap_Read><row Community_Name='x'/></SNMP_Trap_Read></SNMP_Trap>";
+    const std::string broken =
+        "<SNMP_Trap><SNMP_Trap_Read><row Community_Name='x'/></SNMP_Trap_Read></SNMP_Trap>";
     test::writeFile(f.file(), broken);
     f.w->show();
     QCOMPARE(f.t.prompts.errors.size(), qsizetype(1));
@@ -283,7 +292,7 @@ void SnmpTrapAccessWindowTest::malformedDocumentIsNotReplacedWhenItsCopyCannotBe
         }
         f.w->show();
         QCOMPARE(f.t.prompts.errors.size(), qsizetype(1)); // the unreadable document
-        f.click("Btn_OK"); // blank tables pass the checks
+        f.click("Btn_OK");                                 // blank tables pass the checks
         QCOMPARE(f.t.prompts.errors.size(), qsizetype(2));
         const QString message = f.t.prompts.errors.last();
         QVERIFY2(message.contains(QStringLiteral("SNMP_Trap.xml.bad")), qPrintable(message));
@@ -302,7 +311,8 @@ void SnmpTrapAccessWindowTest::malformedDocumentIsNotReplacedWhenItsCopyCannotBe
 void SnmpTrapAccessWindowTest::longTablesAreCutAndSaid() {
     Fixture f;
     std::string text = "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write>";
-    for (int i = 1; i <= 257; ++i) text += "<row Enable='N' Community_Name='c" + std::to_string(i) + "'/>";
+    for (int i = 1; i <= 257; ++i)
+        text += "<row Enable='N' Community_Name='c" + std::to_string(i) + "'/>";
     text += "</SNMP_Trap_Write></SNMP_Trap>";
     test::writeFile(f.file(), text);
     f.w->show();
@@ -381,7 +391,8 @@ void SnmpTrapAccessWindowTest::pageLastShownIsKeptAndSetLangRenames() {
     f.t.strings.set(1009, "Scrittura");
     f.t.strings.set(1040, "Nome della comunita");
     f.w->Set_Lang();
-    QCOMPARE(f.w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->tabText(1), QStringLiteral("Scrittura"));
+    QCOMPARE(f.w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->tabText(1),
+             QStringLiteral("Scrittura"));
     QCOMPARE(f.readGrid()->model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
              QStringLiteral("Nome della comunita"));
 }

@@ -23,10 +23,16 @@ private slots:
 namespace {
 
 // A column's number in the grid from its cell.
-int col(ReadColumn column) { return static_cast<int>(cellOf(column)) + 1; }
-int col(WriteColumn column) { return static_cast<int>(cellOf(column)) + 1; }
+int col(ReadColumn column) {
+    return static_cast<int>(cellOf(column)) + 1;
+}
+int col(WriteColumn column) {
+    return static_cast<int>(cellOf(column)) + 1;
+}
 
-QString column0(const TrapTableModel& m, int rowNumber) { return m.index(rowNumber - 1, 0).data().toString(); }
+QString column0(const TrapTableModel& m, int rowNumber) {
+    return m.index(rowNumber - 1, 0).data().toString();
+}
 
 } // namespace
 
@@ -59,8 +65,10 @@ void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
     QVERIFY(model.setData(model.index(1, 1), Qt::Unchecked, Qt::CheckStateRole));
     QCOMPARE(model.table().cell(2, ReadColumn::Enable), std::string("N"));
     QStringList firstFour;
-    for (int r = 1; r <= 4; ++r) firstFour << column0(model, r);
-    QCOMPARE(firstFour, (QStringList{QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
+    for (int r = 1; r <= 4; ++r)
+        firstFour << column0(model, r);
+    QCOMPARE(firstFour,
+             (QStringList{QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
 
     // Insert leaves column N as it was, though the rows below moved.
     model.insertRowAt(1);
@@ -116,7 +124,8 @@ void TrapTableModelTest::delegateOffersTheListsAndLimits() {
     QWidget parent;
     const QStyleOptionViewItem option;
 
-    std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Type))));
+    std::unique_ptr<QWidget> editor(
+        delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Type))));
     auto* type = qobject_cast<QComboBox*>(editor.get());
     QVERIFY(type && !type->isEditable());
     delegate.setEditorData(type, model.index(0, col(ReadColumn::Type)));
