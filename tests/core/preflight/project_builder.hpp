@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/comm/pargen_document.hpp"
+#include "core/comm/pargen_keys.hpp"
 #include "core/snmp/snmp_trap_document.hpp"
 
 // Projects for the pre-flight tests, built in memory as the loaders would give them: a clean
@@ -16,52 +17,6 @@ namespace uc::test::preflight {
 using Values = std::map<std::string, std::string>;
 inline constexpr const char* Absent = "(absent)"; // as a value: the key or attribute is left out
 
-// Every key of a project that breaks no rule.
-inline Values cleanParGen() {
-    return {{"PROFINET_IP1", "192"},
-            {"PROFINET_IP2", "168"},
-            {"PROFINET_IP3", "0"},
-            {"PROFINET_IP4", "5"},
-            {"PROFINET_SM1", "255"},
-            {"PROFINET_SM2", "255"},
-            {"PROFINET_SM3", "255"},
-            {"PROFINET_SM4", "0"},
-            {"PROFINET_GAT1", "192"},
-            {"PROFINET_GAT2", "168"},
-            {"PROFINET_GAT3", "0"},
-            {"PROFINET_GAT4", "1"},
-            {"PROFINET_EN_GAT", "0"},
-            {"PROFINET_PORT", "34964"},
-            {"PROFINET_NAME_STA", "devicename1"},
-            {"PROFINET_NB_IN", "32"},
-            {"PROFINET_NB_OUT", "32"},
-            {"SNMP_IP1", "192"},
-            {"SNMP_IP2", "168"},
-            {"SNMP_IP3", "0"},
-            {"SNMP_IP4", "11"},
-            {"SNMP_SM1", "255"},
-            {"SNMP_SM2", "255"},
-            {"SNMP_SM3", "255"},
-            {"SNMP_SM4", "0"},
-            {"SNMP_GAT1", "192"},
-            {"SNMP_GAT2", "168"},
-            {"SNMP_GAT3", "0"},
-            {"SNMP_GAT4", "1"},
-            {"SNMP_EN_GAT", "0"},
-            {"SNMP_Name_of_Station", "snmpname1"},
-            {"SNMP_Contact", ""},
-            {"SNMP_Location", ""},
-            {"SNMP_VERSION1", "0"},
-            {"SNMP_VERSION2", "0"},
-            {"SNMP_VERSION3", "1"},
-            {"SNMP_VER3_USER", "admin"},
-            {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
-            {"SNMP_VER3_AUTHORITY", "authpass1"},
-            {"SNMP_VER3_AUTHORITY_MODE", "SHA"},
-            {"SNMP_VER3_PRIVACY", "privpass1"},
-            {"SNMP_VER3_PRIVACY_MODE", "AES"}};
-}
-
 inline Values merged(Values base, const Values& changes) {
     for (const auto& [k, v] : changes) {
         if (v == Absent)
@@ -70,6 +25,21 @@ inline Values merged(Values base, const Values& changes) {
             base[k] = v;
     }
     return base;
+}
+
+// Every key of a project that breaks no rule: the window's fallbacks, with SNMPv3 set up at
+// "Auth Priv" (a new project's empty user would break one).
+inline Values cleanParGen() {
+    Values fallbacks;
+    for (const ParGenKey& key : ParGen_Keys)
+        fallbacks.emplace(key.name, key.fallback);
+    return merged(std::move(fallbacks), {{"SNMP_VERSION3", "1"},
+                                         {"SNMP_VER3_USER", "admin"},
+                                         {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
+                                         {"SNMP_VER3_AUTHORITY", "authpass1"},
+                                         {"SNMP_VER3_AUTHORITY_MODE", "SHA"},
+                                         {"SNMP_VER3_PRIVACY", "privpass1"},
+                                         {"SNMP_VER3_PRIVACY_MODE", "AES"}});
 }
 
 inline ParGenLoad parGenLoad(const Values& changes) {
