@@ -77,6 +77,11 @@ inline constexpr uint32_t Firmware_Bank_Start = 0x8000;
 inline constexpr uint32_t Config_Bank_Start = 0x68000;
 inline constexpr uint32_t Config_Bank_End = 0x78000;
 
+// The ports a converter answers on unless its job names others.
+inline constexpr uint16_t Default_Application_Port = 5000;
+inline constexpr uint16_t Default_Boot_Port = 2008;
+inline constexpr uint16_t Default_Boot_Port_Sec = 2007;
+
 // Bank 1 firmware, bank 2 configuration, bank 0 any address. Nothing for an unknown bank.
 struct Range {
     uint32_t begin;

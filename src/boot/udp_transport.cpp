@@ -33,29 +33,34 @@ void UdpTransport::send(const Endpoint& to, std::span<const uint8_t> datagram) {
                    sizeof a);
 }
 
-std::optional<std::vector<uint8_t>> UdpTransport::receive(const Ipv4Octets& from,
-                                                          std::chrono::milliseconds timeout) {
+std::optional<Datagram> UdpTransport::receive(std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
-    std::vector<uint8_t> buffer(65536);
     for (;;) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return std::nullopt;
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
         pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0)
+        // A zero wait still takes what has arrived already.
+        const int ready = ::poll(&p, 1, left <= 0 ? 0 : static_cast<int>((left + 999) / 1000));
+        if (ready <= 0) {
+            if (left <= 0 || Clock::now() >= deadline)
+                return std::nullopt;
             continue;
+        }
         sockaddr_in a{};
         socklen_t size = sizeof a;
         const ssize_t n =
-            ::recvfrom(m_fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&a), &size);
-        if (n < 0)
+            ::recvfrom(m_fd, m_buffer.data(), m_buffer.size(), 0, reinterpret_cast<sockaddr*>(&a), &size);
+        if (n < 0) {
+            if (left <= 0)
+                return std::nullopt;
             continue; // e.g. a port-unreachable report of an earlier datagram
-        if (std::memcmp(&a.sin_addr, from.data(), 4) != 0)
-            continue;
-        buffer.resize(static_cast<size_t>(n));
-        return buffer;
+        }
+        Datagram d;
+        std::memcpy(d.from.address.data(), &a.sin_addr, 4);
+        d.from.port = ntohs(a.sin_port);
+        d.bytes.assign(m_buffer.begin(), m_buffer.begin() + n);
+        return d;
     }
 }
 

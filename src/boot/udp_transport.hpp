@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "boot/update_sequencer.hpp"
+#include "boot/boot_client.hpp"
 
 namespace uc::boot {
 
@@ -14,12 +14,12 @@ public:
     // Nothing when no socket can be made; `error` says why.
     static std::unique_ptr<UdpTransport> open(std::string* error);
     void send(const Endpoint& to, std::span<const uint8_t> datagram) override;
-    std::optional<std::vector<uint8_t>> receive(const Ipv4Octets& from,
-                                                std::chrono::milliseconds timeout) override;
+    std::optional<Datagram> receive(std::chrono::milliseconds timeout) override;
 
 private:
     explicit UdpTransport(int fd) : m_fd(fd) {}
     int m_fd;
+    std::vector<uint8_t> m_buffer = std::vector<uint8_t>(65536);
 };
 
 } // namespace uc::boot

@@ -29,6 +29,7 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode); // gsdml, mib
 void setupJob(CLI::App& app, Streams io, int& exitCode);
 void setupPreflight(CLI::App& app, Streams io, int& exitCode); // lint, map
 void setupWorkspace(CLI::App& app, Streams io, int& exitCode);
+void setupDevice(CLI::App& app, Streams io, int& exitCode); // device read
 
 // Parses and runs one command line; returns the exit code.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

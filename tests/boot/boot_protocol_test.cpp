@@ -50,9 +50,9 @@ public:
         if (lost())
             return;
         if (auto reply = m_device.handle(to.port, datagram); reply && !lost())
-            m_queue.push_back(*reply);
+            m_queue.push_back({to, *reply});
     }
-    std::optional<std::vector<uint8_t>> receive(const uc::Ipv4Octets&, std::chrono::milliseconds) override {
+    std::optional<Datagram> receive(std::chrono::milliseconds) override {
         if (m_queue.empty())
             return std::nullopt;
         auto d = m_queue.front();
@@ -66,7 +66,7 @@ private:
     SimDevice& m_device;
     double m_loss;
     std::mt19937 m_random;
-    std::deque<std::vector<uint8_t>> m_queue;
+    std::deque<Datagram> m_queue;
 };
 
 std::vector<uint8_t> pattern(size_t n, uint8_t salt) {

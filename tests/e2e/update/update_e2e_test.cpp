@@ -166,4 +166,31 @@ TEST_F(EndToEnd, SilentDeviceIsATimeOut) {
     EXPECT_NE(toolLog.find("time-out"), std::string::npos) << toolLog;
 }
 
+TEST_F(EndToEnd, ReadBackOfAFreshlyWrittenImageEqualsIt) {
+    startSimulator({});
+    ASSERT_EQ(run({tool.string()}, ws / "tool.log"), 0) << uc::test::readFile(ws / "tool.log");
+    const fs::path image = ws / "read.bin";
+    const int rc =
+        run({bin("uc51820-cli"), "device", "read", "--ip", address, "-o", image.string()}, ws / "read.log");
+    const std::string readLog = uc::test::readFile(ws / "read.log");
+    ASSERT_EQ(rc, 0) << readLog;
+    EXPECT_EQ(readLog, image.string() + "\n");
+    EXPECT_EQ(uc::test::readFile(image), uc::test::readFile(ws / "PROJECTS" / "Plant" / "bin" / "bank.bin"));
+    stopSimulator();
+    // The application runs again: the simulator's last word before stopping is its restart.
+    const std::string simLog = uc::test::readFile(ws / "sim.log");
+    EXPECT_LT(simLog.rfind("entering the boot loader"), simLog.rfind("starting the application")) << simLog;
+}
+
+TEST_F(EndToEnd, ReadOfAnErasedBankIsAChecksumFailure) {
+    startSimulator({});
+    const fs::path image = ws / "read.bin";
+    const int rc =
+        run({bin("uc51820-cli"), "device", "read", "--ip", address, "-o", image.string()}, ws / "read.log");
+    const std::string readLog = uc::test::readFile(ws / "read.log");
+    EXPECT_EQ(rc, 1) << readLog;
+    EXPECT_NE(readLog.find("has a wrong checksum"), std::string::npos) << readLog;
+    EXPECT_EQ(uc::test::readFile(image), std::string(26624, '\xFF')); // what the device holds, kept
+}
+
 } // namespace
