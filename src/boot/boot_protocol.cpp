@@ -106,7 +106,8 @@ bool Reader::u32(uint32_t& v) {
 
 std::vector<uint8_t> encode(const Message& m) {
     std::vector<uint8_t> out{'U', 'B', Protocol_Version, m.command};
-    putU16(out, m.sequence);
+    putU32(out, m.session);
+    putU32(out, m.sequence);
     putU16(out, static_cast<uint16_t>(m.payload.size()));
     out.insert(out.end(), m.payload.begin(), m.payload.end());
     putU32(out, crc32(out));
@@ -126,7 +127,8 @@ std::optional<Message> decode(std::span<const uint8_t> d) {
     r.u8(skip);
     r.u8(skip);
     r.u8(m.command);
-    r.u16(m.sequence);
+    r.u32(m.session);
+    r.u32(m.sequence);
     r.u16(length);
     if (d.size() != Header_Size + length + Crc_Size)
         return std::nullopt;

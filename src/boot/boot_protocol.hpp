@@ -9,11 +9,14 @@
 // The UDP boot protocol between the update tool and the converter's boot loader (tools/PROTOCOL.md).
 namespace uc::boot {
 
-inline constexpr uint8_t Protocol_Version = 1;
-inline constexpr size_t Header_Size = 8;
+inline constexpr uint8_t Protocol_Version = 2;
+inline constexpr size_t Header_Size = 14;
 inline constexpr size_t Crc_Size = 4;
 inline constexpr size_t Max_Block = 1024; // data bytes of one WRITE or READ
 inline constexpr uint8_t Reply_Flag = 0x80;
+// The device carries out a request at most once: it remembers the sequence numbers of the newest
+// Replay_Window requests of its session (and their replies) and ignores anything older.
+inline constexpr uint32_t Replay_Window = 64;
 
 enum class Command : uint8_t {
     Info = 0x01,
@@ -40,14 +43,16 @@ const char* commandName(uint8_t command);
 
 struct Message {
     uint8_t command = 0; // a reply has Reply_Flag set
-    uint16_t sequence = 0;
+    uint32_t sequence = 0;
     std::vector<uint8_t> payload;
+    uint32_t session = 0; // the device's session; 0 in an INFO request that does not know it yet
 };
 
 // CRC-32 (IEEE 802.3, reflected, init and final xor 0xFFFFFFFF).
 uint32_t crc32(std::span<const uint8_t> data);
 
-// "UB", version, command, sequence (u16), payload length (u16), payload, CRC-32 of all before it.
+// "UB", version, command, session (u32), sequence (u32), payload length (u16), payload, CRC-32 of
+// all before it.
 std::vector<uint8_t> encode(const Message& message);
 // Nothing for a datagram that is too short, has another magic or version, a wrong length or CRC.
 std::optional<Message> decode(std::span<const uint8_t> datagram);

@@ -1,5 +1,6 @@
 #include "boot/udp_transport.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -33,17 +34,17 @@ void UdpTransport::send(const Endpoint& to, std::span<const uint8_t> datagram) {
                    sizeof a);
 }
 
-std::optional<Datagram> UdpTransport::receive(std::chrono::milliseconds timeout) {
+std::optional<Datagram> UdpTransport::receive(std::chrono::microseconds timeout) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+        const auto left = std::max<int64_t>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count());
         pollfd p{m_fd, POLLIN, 0};
+        const timespec wait{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
         // A zero wait still takes what has arrived already.
-        const int ready = ::poll(&p, 1, left <= 0 ? 0 : static_cast<int>((left + 999) / 1000));
-        if (ready <= 0) {
-            if (left <= 0 || Clock::now() >= deadline)
+        if (::ppoll(&p, 1, &wait, nullptr) <= 0) {
+            if (Clock::now() >= deadline)
                 return std::nullopt;
             continue;
         }
@@ -52,7 +53,7 @@ std::optional<Datagram> UdpTransport::receive(std::chrono::milliseconds timeout)
         const ssize_t n =
             ::recvfrom(m_fd, m_buffer.data(), m_buffer.size(), 0, reinterpret_cast<sockaddr*>(&a), &size);
         if (n < 0) {
-            if (left <= 0)
+            if (Clock::now() >= deadline)
                 return std::nullopt;
             continue; // e.g. a port-unreachable report of an earlier datagram
         }

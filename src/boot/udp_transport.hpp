@@ -14,7 +14,7 @@ public:
     // Nothing when no socket can be made; `error` says why.
     static std::unique_ptr<UdpTransport> open(std::string* error);
     void send(const Endpoint& to, std::span<const uint8_t> datagram) override;
-    std::optional<Datagram> receive(std::chrono::milliseconds timeout) override;
+    std::optional<Datagram> receive(std::chrono::microseconds timeout) override;
 
 private:
     explicit UdpTransport(int fd) : m_fd(fd) {}

@@ -23,6 +23,7 @@ public:
         }
         // A job that leaves the device in its boot loader is verified all the same.
         verifyWritten();
+        m_client.drain();
     }
 
 private:
@@ -126,6 +127,9 @@ private:
         putU32(p, erase.end - erase.begin);
         m_client.request(dev, Command::Erase, p);
 
+        // The blocks go out several at a time: each WRITE names its own address, so their order
+        // does not matter.
+        std::vector<std::vector<uint8_t>> blocks;
         for (uint32_t offset = 0; offset < size; offset += Max_Block) {
             const uint32_t n = std::min<uint32_t>(Max_Block, size - offset);
             p.clear();
@@ -134,10 +138,15 @@ private:
             putU32(p, op.start + offset);
             putU16(p, static_cast<uint16_t>(n));
             p.insert(p.end(), op.data.begin() + offset, op.data.begin() + offset + n);
-            m_client.request(dev, Command::Write, p);
-            m_workDone += n;
-            report("writing", offset + n, size);
+            blocks.push_back(p);
         }
+        size_t written = 0;
+        m_client.requestAll(dev, Command::Write, blocks, [&](size_t index) {
+            const size_t n = blocks[index].size() - 8;
+            written += n;
+            m_workDone += n;
+            report("writing", written, size);
+        });
         m_client.say("written " + std::to_string(size) + " bytes");
         m_unverified.push_back(m_index);
 

@@ -39,7 +39,8 @@ int runDeviceRead(const DeviceReadOptions& o, Streams io) {
     settings.replyTimeout = std::chrono::milliseconds(o.timeoutMs);
     settings.attempts = o.attempts;
     settings.firstSequence =
-        static_cast<uint16_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid());
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()) &
+        0xFFFFFF;
     const boot::ReadBack read =
         boot::readConfigurationBank(*transport, {*address, static_cast<uint16_t>(o.port)}, settings, true);
     if (!read.ok) {

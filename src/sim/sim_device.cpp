@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
 namespace uc::boot {
 
@@ -22,33 +23,99 @@ bool inside(uint32_t address, uint32_t length, Range r) {
 SimDevice::SimDevice(std::vector<uint8_t> flash, Options options)
     : m_flash(std::move(flash)), m_options(options), m_boot(options.startInBoot) {
     m_flash.resize(Flash_Size, 0xFF);
+    if (options.sessionSeed) {
+        m_draw = [random = std::mt19937(*options.sessionSeed)]() mutable {
+            return static_cast<uint32_t>(random());
+        };
+    } else {
+        m_draw = [] { return static_cast<uint32_t>(std::random_device()()); };
+    }
+    restart(m_boot);
+}
+
+// A restart of either side forgets the session: requests of the old one are ignored from now on.
+void SimDevice::restart(bool boot) {
+    m_boot = boot;
+    uint32_t session = 0;
+    while (session == 0 || session == m_session)
+        session = m_draw();
+    m_session = session;
+    m_newest = 0;
+    m_seen = 0;
+    m_replies.clear();
+}
+
+// Whether the request may be carried out (`fresh`), or the cached reply to a repeat, or nothing.
+std::optional<std::vector<uint8_t>> SimDevice::admit(const Message& request, bool& fresh) {
+    fresh = false;
+    if (request.session != m_session)
+        return std::nullopt; // another session's request, e.g. one sent before the last restart
+    const uint32_t seq = request.sequence;
+    if (seq > m_newest || (m_newest == 0 && m_seen == 0)) {
+        fresh = true;
+        return std::nullopt;
+    }
+    const uint32_t behind = m_newest - seq;
+    if (behind >= Replay_Window)
+        return std::nullopt; // too old to tell whether it was carried out
+    if (!(m_seen >> behind & 1)) {
+        fresh = true;
+        return std::nullopt;
+    }
+    if (const auto reply = m_replies.find(seq); reply != m_replies.end())
+        return reply->second;
+    return std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> SimDevice::handle(uint16_t port, std::span<const uint8_t> datagram) {
     const auto request = decode(datagram);
     if (!request || request->command & Reply_Flag)
         return std::nullopt; // damaged or not a request: ignored
-    // A repeated request (its reply was lost) gets the same reply again and is not carried out twice,
-    // also when it moved the device between application and boot loader.
-    if (m_lastReply && m_lastReply->first == request->sequence && m_lastCommand == request->command &&
-        m_lastPort == port)
-        return m_lastReply->second;
+    const auto command = static_cast<Command>(request->command);
     if (!m_boot) {
         // The application only answers INFO and GO_TO_BOOT on its own port.
         if (port != Application_Port)
             return std::nullopt;
-        const auto command = static_cast<Command>(request->command);
         if (command != Command::Info && command != Command::GoToBoot)
             return std::nullopt;
     } else if (port != Boot_Port && port != Boot_Port_Sec) {
         return std::nullopt;
     }
+    if (command == Command::Info) {
+        // INFO changes nothing: it is answered whatever session it names, and tells the session.
+        std::vector<uint8_t> payload{static_cast<uint8_t>(Status::Ok)};
+        putU8(payload, m_boot ? 1 : 0);
+        putU32(payload, Flash_Size);
+        putU32(payload, Sector_Size);
+        putU16(payload, static_cast<uint16_t>(Max_Block));
+        putU16(payload, static_cast<uint16_t>(Replay_Window));
+        putU32(payload, m_newest);
+        return encode(
+            {static_cast<uint8_t>(request->command | Reply_Flag), request->sequence, payload, m_session});
+    }
+    // A repeated request (its reply was lost) gets the same reply again and is not carried out
+    // twice; so does a copy that arrives late.
+    bool fresh = false;
+    if (auto cached = admit(*request, fresh); !fresh)
+        return cached;
+    const uint32_t session = m_session;
     const std::vector<uint8_t> payload = execute(*request);
     std::vector<uint8_t> reply =
-        encode({static_cast<uint8_t>(request->command | Reply_Flag), request->sequence, payload});
-    m_lastReply = std::make_pair(request->sequence, reply);
-    m_lastCommand = request->command;
-    m_lastPort = port;
+        encode({static_cast<uint8_t>(request->command | Reply_Flag), request->sequence, payload, session});
+    if (session != m_session)
+        return reply; // the device restarted: the old session's window is gone with it
+    const uint32_t seq = request->sequence;
+    if (seq > m_newest || (m_newest == 0 && m_seen == 0)) {
+        const uint32_t shift = seq - m_newest;
+        m_seen = shift >= 64 ? 0 : m_seen << shift;
+        m_seen |= 1;
+        m_newest = seq;
+    } else {
+        m_seen |= uint64_t{1} << (m_newest - seq);
+    }
+    m_replies[seq] = reply;
+    while (m_newest - m_replies.begin()->first >= Replay_Window)
+        m_replies.erase(m_replies.begin());
     return reply;
 }
 
@@ -57,16 +124,10 @@ std::vector<uint8_t> SimDevice::execute(const Message& request) {
     Reader r(request.payload);
     uint8_t status = static_cast<uint8_t>(Status::Ok);
     switch (static_cast<Command>(request.command)) {
-    case Command::Info:
-        putU8(reply, m_boot ? 1 : 0);
-        putU32(reply, Flash_Size);
-        putU32(reply, Sector_Size);
-        putU16(reply, static_cast<uint16_t>(Max_Block));
-        break;
     case Command::GoToBoot:
         if (!m_boot)
             say("entering the boot loader");
-        m_boot = true;
+        restart(true);
         m_configWrittenEnd = 0;
         break;
     case Command::Erase:
@@ -86,7 +147,7 @@ std::vector<uint8_t> SimDevice::execute(const Message& request) {
         break;
     case Command::GoToApp:
         say("starting the application");
-        m_boot = false;
+        restart(false);
         if (m_configWrittenEnd > Config_Bank_Start && onConfigurationImage)
             onConfigurationImage(std::span<const uint8_t>(m_flash).subspan(
                 Config_Bank_Start, m_configWrittenEnd - Config_Bank_Start));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,9 @@ public:
         // A faulty flash cell: every write that covers this address stores its byte with bit 0
         // inverted, while the write is acknowledged as done.
         std::optional<uint32_t> corruptFlashAt;
+        // Where the session ids come from: a fixed seed repeats them (tests, fuzzing); none draws
+        // them from the system's random source.
+        std::optional<uint32_t> sessionSeed = std::nullopt;
     };
 
     explicit SimDevice(std::vector<uint8_t> flash, Options options);
@@ -33,6 +37,9 @@ public:
 
     const std::vector<uint8_t>& flash() const { return m_flash; }
     bool inBoot() const { return m_boot; }
+    // The id every request of the running side (application or boot loader) must carry; a new one
+    // after every restart.
+    uint32_t session() const { return m_session; }
 
     // Called when the device leaves the boot loader after the configuration bank was written in
     // this boot session: the bytes written from the start of the bank, as far as written.
@@ -42,6 +49,8 @@ public:
 
 private:
     std::vector<uint8_t> execute(const Message& request);
+    void restart(bool boot);
+    std::optional<std::vector<uint8_t>> admit(const Message& request, bool& fresh);
     uint8_t erase(Reader& r);
     uint8_t write(Reader& r);
     uint8_t read(Reader& r, std::vector<uint8_t>& reply);
@@ -57,9 +66,13 @@ private:
     Options m_options;
     bool m_boot;
     uint32_t m_configWrittenEnd = 0; // end of the configuration bank written in this session
-    std::optional<std::pair<uint16_t, std::vector<uint8_t>>> m_lastReply; // (sequence, datagram)
-    uint8_t m_lastCommand = 0;
-    uint16_t m_lastPort = 0;
+    std::function<uint32_t()> m_draw;
+    uint32_t m_session = 0;
+    // The anti-replay window: the newest sequence number carried out in this session, which of
+    // the Replay_Window numbers up to it were carried out (bit i: newest - i), and their replies.
+    uint32_t m_newest = 0;
+    uint64_t m_seen = 0;
+    std::map<uint32_t, std::vector<uint8_t>> m_replies;
 };
 
 } // namespace uc::boot

@@ -52,7 +52,7 @@ public:
         if (auto reply = m_device.handle(to.port, datagram); reply && !lost())
             m_queue.push_back({to, *reply});
     }
-    std::optional<Datagram> receive(std::chrono::milliseconds) override {
+    std::optional<Datagram> receive(std::chrono::microseconds) override {
         if (m_queue.empty())
             return std::nullopt;
         auto d = m_queue.front();
@@ -178,7 +178,7 @@ TEST(UpdateSequencer, RepeatedRequestIsNotCarriedOutTwice) {
     putU16(p, 2);
     p.push_back(0x12);
     p.push_back(0x34);
-    const auto write = encode({static_cast<uint8_t>(Command::Write), 7, p});
+    const auto write = encode({static_cast<uint8_t>(Command::Write), 7, p, device.session()});
     const auto first = device.handle(Boot_Port, write);
     const auto again = device.handle(Boot_Port, write); // would be "not erased" if written twice over a fault
     ASSERT_TRUE(first && again);

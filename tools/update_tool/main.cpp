@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         settings.attempts = attempts;
         // A fresh start for the sequence numbers, so a device never takes a new request for an old one.
         settings.firstSequence =
-            static_cast<uint16_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid());
+            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()) & 0xFFFFFF;
         return uc::boot::runUpdatePlan(std::get<uc::boot::UpdatePlan>(plan), *transport, settings, progress,
                                        log);
     };
