@@ -15,6 +15,8 @@ namespace {
 constexpr uint32_t Sequence_Gap = 4 * Replay_Window;
 // How many recent answers are kept to notice a second, different one.
 constexpr size_t Answers_Kept = 1024;
+// Answers to later requests after which an unanswered one counts as lost.
+constexpr size_t Overtaken_Lost = 3;
 
 class SteadyClock final : public Clock {
 public:
@@ -74,6 +76,7 @@ struct BootClient::Outstanding {
     microseconds sentAt{0};
     microseconds rto{0};
     microseconds deadline{0};
+    size_t overtaken = 0; // answers to requests sent after this one's last transmission
     std::optional<Message> reply;
 };
 
@@ -196,7 +199,8 @@ std::optional<std::vector<uint8_t>> BootClient::request(const Endpoint& to, Comm
             throw BootFailure{silence(to, command, attempts)};
         }
         m_timers[static_cast<size_t>(command) % m_timers.size()].backOff(o.rto, m_s.replyTimeout);
-        say(std::string(commandName(static_cast<uint8_t>(command))) + ": no answer, sending again");
+        say(std::string(commandName(static_cast<uint8_t>(command))) + ": no answer, sending again (waited " +
+            std::to_string(o.rto.count() / 1000) + " ms)");
     }
     const auto& reply = o.reply->payload;
     if (reply.empty())
@@ -246,6 +250,10 @@ std::vector<std::vector<uint8_t>> BootClient::requestAll(const Endpoint& to, Com
             if (reply[0] != static_cast<uint8_t>(Status::Ok))
                 throw BootFailure{std::string("The device refused ") + commandName(o.reply->command) + ": " +
                                   statusText(reply[0])};
+            // Requests sent before this one and still unanswered were overtaken by it.
+            for (Outstanding* earlier : live)
+                if (!earlier->reply && earlier->sentAt <= o.sentAt)
+                    ++earlier->overtaken;
             const auto index = static_cast<size_t>(&o - sent.data());
             results[index].assign(reply.begin() + 1, reply.end());
             ++done;
@@ -255,14 +263,28 @@ std::vector<std::vector<uint8_t>> BootClient::requestAll(const Endpoint& to, Com
         }
         const microseconds now = m_clock.now();
         for (Outstanding* o : live) {
-            if (o->deadline > now)
+            // A request that later ones overtook three times is taken as lost without waiting for
+            // its time-out (TCP's fast retransmit); a request lost at the end waits for it.
+            const bool overtaken = o->overtaken >= Overtaken_Lost;
+            if (o->deadline > now && !overtaken)
                 continue;
-            if (o->sent >= m_s.attempts)
+            if (o->sent >= m_s.attempts) {
+                if (o->deadline > now)
+                    continue; // its last attempt still has its full time
                 throw BootFailure{silence(to, command, m_s.attempts)};
-            // One back-off for a burst of losses: only a request sent with the time-out in force.
-            if (o->rto >= timeout(command))
-                m_timers[static_cast<size_t>(command) % m_timers.size()].backOff(o->rto, m_s.replyTimeout);
-            say(std::string(commandName(static_cast<uint8_t>(command))) + ": no answer, sending again");
+            }
+            if (!overtaken) {
+                // One back-off for a burst of losses: only a request sent with the time-out in force.
+                if (o->rto >= timeout(command))
+                    m_timers[static_cast<size_t>(command) % m_timers.size()].backOff(o->rto,
+                                                                                     m_s.replyTimeout);
+                say(std::string(commandName(static_cast<uint8_t>(command))) +
+                    ": no answer, sending again (waited " + std::to_string(o->rto.count() / 1000) + " ms)");
+            } else {
+                say(std::string(commandName(static_cast<uint8_t>(command))) +
+                    ": no answer while later ones were answered, sending again");
+            }
+            o->overtaken = 0;
             transmit(*o);
         }
     }
@@ -296,8 +318,11 @@ std::optional<Message> BootClient::info(const Endpoint& e, int attempts) {
             pump(live, o.deadline);
         if (o.reply)
             break;
-        if (attempt < attempts)
+        if (attempt < attempts) {
             m_timers[static_cast<size_t>(Command::Info)].backOff(o.rto, m_s.replyTimeout);
+            say("INFO to " + where(e) + ": no answer, sending again (waited " +
+                std::to_string(o.rto.count() / 1000) + " ms)");
+        }
     }
     if (!o.reply || o.reply->payload.empty() || o.reply->payload[0] != 0)
         return std::nullopt;
@@ -329,8 +354,11 @@ void BootClient::enterBoot(const DevicePorts& d) {
         const microseconds until = std::max(a.deadline, b.deadline);
         while (!b.reply && !a.reply && m_clock.now() < until)
             pump(live, until);
-        if (!b.reply && !a.reply)
+        if (!b.reply && !a.reply && attempt < m_s.attempts) {
             m_timers[static_cast<size_t>(Command::Info)].backOff(std::max(a.rto, b.rto), m_s.replyTimeout);
+            say("INFO: no answer, sending again (waited " +
+                std::to_string(std::max(a.rto, b.rto).count() / 1000) + " ms)");
+        }
     }
     const auto mode = [](const Outstanding& o) {
         return o.reply && o.reply->payload.size() > 1 && o.reply->payload[0] == 0 ? o.reply->payload[1]
@@ -357,6 +385,8 @@ void BootClient::enterBoot(const DevicePorts& d) {
             if (!there && attempt >= m_s.attempts)
                 throw BootFailure{silence(app, Command::GoToBoot, m_s.attempts)};
             m_timers[static_cast<size_t>(Command::GoToBoot)].backOff(g.rto, m_s.replyTimeout);
+            say("GO_TO_BOOT: no answer, sending again (waited " + std::to_string(g.rto.count() / 1000) +
+                " ms)");
         }
         if (g.reply && (g.reply->payload.empty() || g.reply->payload[0] != 0))
             throw BootFailure{"The device refused GO_TO_BOOT: " +
@@ -400,6 +430,7 @@ void BootClient::goToApp(const DevicePorts& d) {
         if (!running && attempt >= m_s.attempts)
             break;
         m_timers[static_cast<size_t>(Command::GoToApp)].backOff(g.rto, m_s.replyTimeout);
+        say("GO_TO_APP: no answer, sending again (waited " + std::to_string(g.rto.count() / 1000) + " ms)");
     }
     if (g.reply && (g.reply->payload.empty() || g.reply->payload[0] != 0))
         throw BootFailure{"The device refused GO_TO_APP: " +
