@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "boot/boot_protocol.hpp"
+#include "core/image/image_layout.hpp"
 #include "core/platform/file_read.hpp"
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
@@ -145,6 +146,21 @@ std::variant<UpdatePlan, std::string> readUpdatePlan(const std::filesystem::path
                 throw Fault{where + "the file " + op.file.string() + " (" + std::to_string(op.data.size()) +
                             " bytes) does not fit in memory bank " + std::to_string(op.bankType) +
                             " from its start address"};
+            // The banks are told apart before anything is erased: the configuration bank takes only
+            // a whole configuration image with its checksum right, the firmware bank never one.
+            const std::string_view bytes(reinterpret_cast<const char*>(op.data.data()), op.data.size());
+            const bool configImage = op.data.size() == image::Image_Size &&
+                                     image::parameterChecksum(bytes) == image::storedChecksum(bytes);
+            if (op.bankType == 2 && op.data.size() != image::Image_Size)
+                throw Fault{where + "the file " + op.file.string() + " (" + std::to_string(op.data.size()) +
+                            " bytes) is not a configuration image of " + std::to_string(image::Image_Size) +
+                            " bytes: nothing was written"};
+            if (op.bankType == 2 && !configImage)
+                throw Fault{where + "the configuration image " + op.file.string() +
+                            " has a wrong checksum: nothing was written"};
+            if (op.bankType == 1 && configImage)
+                throw Fault{where + "the file " + op.file.string() +
+                            " is a configuration image, not a firmware: nothing was written"};
             if (op.writeWid && op.widData.empty())
                 throw Fault{where + "Ope_WID_Data is empty"};
             plan.operations.push_back(std::move(op));

@@ -2,6 +2,7 @@
 
 #include "boot/update_plan.hpp"
 #include "core/device/update_job.hpp"
+#include "core/image/image_layout.hpp"
 #include "core/platform/atomic_file.hpp"
 #include "support/status_text.hpp"
 #include "support/temp_dir.hpp"
@@ -10,13 +11,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// 26624 bytes of `fill` with the parameter block's checksum right (or one off).
+std::string configImage(char fill, bool checksumRight = true) {
+    std::string image(uc::image::Image_Size, fill);
+    const uint32_t sum = uc::image::parameterChecksum(image) + (checksumRight ? 0 : 1);
+    for (int i = 0; i < 4; ++i)
+        image[uc::image::Checksum_Offset + i] = static_cast<char>(sum >> (8 * i));
+    return image;
+}
+
 struct Workspace {
     uc::test::TempDir dir;
     Workspace() {
         fs::create_directories(dir / "MASTER");
         fs::create_directories(dir / "PROJECTS" / "P" / "bin");
         uc::test::writeFile(dir / "MASTER" / "Sim51820.sim", std::string(3000, 'F'));
-        uc::test::writeFile(dir / "PROJECTS" / "P" / "bin" / "bank.bin", std::string(26624, 'C'));
+        uc::test::writeFile(dir / "PROJECTS" / "P" / "bin" / "bank.bin", configImage('C'));
     }
     fs::path writeJob(const std::string& address, uc::UpdateJobChoice choice = {}) {
         EXPECT_FALSE(uc::test::errorOf(uc::Compile_XML_Parameter(
@@ -68,6 +78,25 @@ TEST(UpdatePlan, RefusesWhatTheToolCannotCarryOut) {
              return w.writeJob("127.0.0.1", {false, false, true, true});
          },
          "does not fit in memory bank 2"},
+        // The wrong file for a bank is refused before anything is erased.
+        {"configuration image one byte short",
+         [](Workspace& w) {
+             uc::test::writeFile(w.dir / "PROJECTS" / "P" / "bin" / "bank.bin", configImage('C').substr(1));
+             return w.writeJob("127.0.0.1");
+         },
+         "(26623 bytes) is not a configuration image of 26624 bytes: nothing was written"},
+        {"configuration image with a wrong checksum",
+         [](Workspace& w) {
+             uc::test::writeFile(w.dir / "PROJECTS" / "P" / "bin" / "bank.bin", configImage('C', false));
+             return w.writeJob("127.0.0.1");
+         },
+         "bank.bin has a wrong checksum: nothing was written"},
+        {"configuration image as the firmware",
+         [](Workspace& w) {
+             uc::test::writeFile(w.dir / "MASTER" / "Sim51820.sim", configImage('F'));
+             return w.writeJob("127.0.0.1");
+         },
+         "Sim51820.sim is a configuration image, not a firmware: nothing was written"},
         {"no job", [](Workspace& w) { return w.dir / "none.xml"; }, "does not exist"},
         {"malformed job",
          [](Workspace& w) {

@@ -6,8 +6,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "boot/udp_transport.hpp"
@@ -44,6 +47,58 @@ bool displayPresent() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+// Whether an X server answers at $DISPLAY. libxcb is looked up at run time: where it is missing,
+// no X window can be shown anyway.
+bool x11Opens(const char* display) {
+    void* lib = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+        return false;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(lib, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(lib, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(lib, "xcb_disconnect"));
+    if (!connect || !hasError || !disconnect)
+        return false;
+    void* c = connect(display, nullptr);
+    const bool ok = c && hasError(c) == 0;
+    if (c)
+        disconnect(c); // also frees a connection that failed
+    return ok;
+}
+
+// Whether a Wayland compositor listens at $WAYLAND_DISPLAY (a socket name in $XDG_RUNTIME_DIR, or
+// an absolute path).
+bool waylandOpens(const char* name) {
+    std::string path = name;
+    if (path.front() != '/') {
+        const char* dir = std::getenv("XDG_RUNTIME_DIR");
+        if (!dir || !*dir)
+            return false;
+        path = std::string(dir) + "/" + path;
+    }
+    sockaddr_un a{};
+    if (path.size() >= sizeof a.sun_path)
+        return false;
+    a.sun_family = AF_UNIX;
+    path.copy(a.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A display that is named but cannot be opened would make the window toolkit abort: the tool then
+// reports on the console instead.
+bool displayOpens() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (w && *w && waylandOpens(w)) || (x && *x && x11Opens(x));
 }
 
 // Lines on stdout: each step once, and the byte count at every quarter.
@@ -107,13 +162,18 @@ int main(int argc, char** argv) {
         settings.attempts = attempts;
         // A fresh start for the sequence numbers, so a device never takes a new request for an old one.
         settings.firstSequence =
-            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()) & 0xFFFFFF;
+            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()) &
+            0xFFFFFF;
         return uc::boot::runUpdatePlan(std::get<uc::boot::UpdatePlan>(plan), *transport, settings, progress,
                                        log);
     };
 
     uc::boot::UpdateOutcome outcome;
 #ifdef UC51820_UPDATE_TOOL_QT
+    if (!console && displayPresent() && !displayOpens()) {
+        std::cout << "The display cannot be opened: reporting on the console.\n" << std::flush;
+        console = true;
+    }
     if (!console && displayPresent()) {
         outcome = runWithProgressWindow(argc, argv, uc::Update_Job_Title, [&](const RunCallbacks& c) {
             return work(c.progress, [&](const std::string& line) {
@@ -126,6 +186,7 @@ int main(int argc, char** argv) {
     }
 #else
     (void)displayPresent;
+    (void)displayOpens;
     (void)console;
 #endif
     ConsoleProgress progress;

@@ -82,4 +82,25 @@ TEST_F(UpdateToolFiles, AFirmwareImageThatIsNoFile) {
     }
 }
 
+// A display that is named but cannot be opened: the tool reports on the console instead of letting
+// the window toolkit abort.
+TEST_F(UpdateToolFiles, ADisplayThatCannotBeOpenedFallsBackToTheConsole) {
+    for (const char* env : {"DISPLAY=:97 WAYLAND_DISPLAY=", "DISPLAY= WAYLAND_DISPLAY=no-such-compositor",
+                            "DISPLAY=:97 WAYLAND_DISPLAY=/nonexistent/wayland-0"}) {
+        const fs::path log = ws / "tool.log";
+        const std::string command = std::string("env ") + env + " '" + (ws / "Ethernet_Update.exe").string() +
+                                    "' --job '" + (ws / "none.xml").string() + "' >'" + log.string() +
+                                    "' 2>&1 </dev/null";
+        const int rc = std::system(command.c_str());
+        const std::string output = uc::test::readFile(log);
+        ASSERT_TRUE(WIFEXITED(rc)) << env << ": killed by a signal\n" << output;
+        EXPECT_EQ(WEXITSTATUS(rc), 1) << env << output;
+        EXPECT_NE(output.find("The display cannot be opened: reporting on the console."), std::string::npos)
+            << env << output;
+        EXPECT_NE(output.find("FAILED: The update job " + (ws / "none.xml").string() + " does not exist"),
+                  std::string::npos)
+            << env << output;
+    }
+}
+
 } // namespace
