@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <iostream>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <random>
 #include <sys/socket.h>
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
     double dropPercent = 0, corruptPercent = 0;
     std::string corruptFlashAt;
     unsigned seed = 1;
+    int silentAfterReads = -1;
+    int silentMs = 0;
     app.add_option("--address", addressText, "IPv4 address to listen on (default 127.0.0.1)");
     app.add_option("--flash", flashFile, "File that holds the flash memory (created erased when missing)");
     app.add_option("--write-test-firmware", testFirmwareFile,
@@ -98,6 +102,11 @@ int main(int argc, char** argv) {
     app.add_option("--corrupt-flash-at", corruptFlashAt,
                    "Faulty flash cell: writes store bit 0 inverted there");
     app.add_option("--seed", seed, "Seed of the drop and damage choices (a run repeats)");
+    app.add_option("--silent-after-reads", silentAfterReads,
+                   "Stop answering after carrying out this many READ requests (a link that breaks)")
+        ->check(CLI::Range(0, 1 << 20));
+    app.add_option("--silent-ms", silentMs, "How long the silence lasts in ms (default: until stopped)")
+        ->check(CLI::Range(0, 3600000));
     CLI11_PARSE(app, argc, argv);
 
     if (!testFirmwareFile.empty()) {
@@ -170,6 +179,20 @@ int main(int argc, char** argv) {
         return percent > 0 && std::uniform_real_distribution<>(0, 100)(random) < percent;
     };
     std::vector<uint8_t> buffer(65536);
+    int reads = 0;
+    std::optional<std::chrono::steady_clock::time_point> silentSince;
+    const auto silent = [&] {
+        if (!silentSince)
+            return false;
+        if (silentMs > 0 &&
+            std::chrono::steady_clock::now() - *silentSince >= std::chrono::milliseconds(silentMs)) {
+            std::cout << "answering again\n" << std::flush;
+            silentSince.reset();
+            silentAfterReads = -1;
+            return false;
+        }
+        return true;
+    };
     while (!g_stop) {
         if (::poll(fds, 3, 100) <= 0)
             continue;
@@ -183,12 +206,20 @@ int main(int argc, char** argv) {
             if (n <= 0)
                 continue;
             std::vector<uint8_t> in(buffer.begin(), buffer.begin() + n);
+            if (silent())
+                continue;
             if (chance(dropPercent))
                 continue;
             if (chance(corruptPercent))
                 in[std::uniform_int_distribution<size_t>(0, in.size() - 1)(random)] ^= 0x5A;
             const bool wasBoot = device.inBoot();
             const auto reply = device.handle(ports[i], in);
+            if (const auto request = uc::boot::decode(in);
+                reply && request && request->command == static_cast<uint8_t>(uc::boot::Command::Read) &&
+                silentAfterReads >= 0 && ++reads >= silentAfterReads && !silentSince) {
+                silentSince = std::chrono::steady_clock::now();
+                std::cout << "falling silent after " << reads << " READ requests\n" << std::flush;
+            }
             if (reply && !chance(dropPercent))
                 ::sendto(fds[i].fd, reply->data(), reply->size(), 0, reinterpret_cast<const sockaddr*>(&from),
                          size);

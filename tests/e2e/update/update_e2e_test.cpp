@@ -193,4 +193,37 @@ TEST_F(EndToEnd, ReadOfAnErasedBankIsAChecksumFailure) {
     EXPECT_EQ(uc::test::readFile(image), std::string(26624, '\xFF')); // what the device holds, kept
 }
 
+// A converter that stops answering midway through a read-back: nothing was written, and the
+// message says whether its application runs again.
+TEST_F(EndToEnd, ReadBackThatFallsSilentForGood) {
+    startSimulator({"--silent-after-reads", "5"});
+    const fs::path image = ws / "read.bin";
+    const int rc = run({bin("uc51820-cli"), "device", "read", "--ip", address, "-o", image.string(),
+                        "--timeout-ms", "20", "--attempts", "3"},
+                       ws / "read.log");
+    const std::string readLog = uc::test::readFile(ws / "read.log");
+    EXPECT_EQ(rc, 1) << readLog;
+    EXPECT_NE(readLog.find("did not answer READ"), std::string::npos) << readLog;
+    EXPECT_NE(readLog.find("the converter is left in its boot loader"), std::string::npos) << readLog;
+    EXPECT_FALSE(fs::exists(image));
+}
+
+TEST_F(EndToEnd, ReadBackThatFallsSilentBriefly) {
+    startSimulator({"--silent-after-reads", "5", "--silent-ms", "400"});
+    const fs::path image = ws / "read.bin";
+    const int rc = run({bin("uc51820-cli"), "device", "read", "--ip", address, "-o", image.string(),
+                        "--timeout-ms", "40", "--attempts", "8"},
+                       ws / "read.log");
+    const std::string readLog = uc::test::readFile(ws / "read.log");
+    EXPECT_EQ(rc, 1) << readLog;
+    EXPECT_NE(readLog.find("did not answer READ"), std::string::npos) << readLog;
+    EXPECT_NE(readLog.find("The application was restarted; nothing was written."), std::string::npos)
+        << readLog;
+    EXPECT_EQ(readLog.find("boot loader"), std::string::npos) << readLog;
+    EXPECT_FALSE(fs::exists(image));
+    stopSimulator();
+    const std::string simLog = uc::test::readFile(ws / "sim.log");
+    EXPECT_LT(simLog.find("answering again"), simLog.rfind("starting the application")) << simLog;
+}
+
 } // namespace
