@@ -7,7 +7,8 @@ add_dependencies(e2e_update_tests uc51820-cli uc51820-sim uc51820-update-tool)
 foreach(case WritesBothImages:127.0.0.41 WritesBothImagesWithTenPercentDropped:127.0.0.42
              FaultyFlashIsAReadBackFailure:127.0.0.43 SilentDeviceIsATimeOut:127.0.0.44
              ReadBackOfAFreshlyWrittenImageEqualsIt:127.0.0.45 ReadOfAnErasedBankIsAChecksumFailure:127.0.0.46
-             ReadBackThatFallsSilentForGood:127.0.0.47 ReadBackThatFallsSilentBriefly:127.0.0.48)
+             ReadBackThatFallsSilentForGood:127.0.0.47 ReadBackThatFallsSilentBriefly:127.0.0.48
+             WritesBothImagesWithTwentyPercentLostOrTenPercentDamaged:127.0.0.49 LateRequestsAreNotCarriedOut:127.0.0.50)
     string(REPLACE ":" ";" parts ${case})
     list(GET parts 0 name)
     list(GET parts 1 address)
