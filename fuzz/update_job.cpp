@@ -12,6 +12,7 @@
 
 #include "boot/boot_protocol.hpp"
 #include "boot/update_plan.hpp"
+#include "core/image/image_layout.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,12 @@ struct Workspace {
         fs::create_directories(path / "MASTER");
         fs::create_directories(path / "PROJECTS" / "P" / "bin");
         put(path / "MASTER" / "Sim51820.sim", std::string(3000, '\xA5'));
-        put(path / "PROJECTS" / "P" / "bin" / "bank.bin", std::string(26624, '\x5A'));
+        // A configuration image with its checksum right, so that jobs get past the bank checks.
+        std::string image(uc::image::Image_Size, '\x5A');
+        const uint32_t sum = uc::image::parameterChecksum(image);
+        for (int i = 0; i < 4; ++i)
+            image[uc::image::Checksum_Offset + i] = static_cast<char>(sum >> (8 * i));
+        put(path / "PROJECTS" / "P" / "bin" / "bank.bin", image);
     }
     ~Workspace() {
         std::error_code ec;

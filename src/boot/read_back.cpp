@@ -2,6 +2,14 @@
 
 namespace uc::boot {
 
+namespace {
+
+std::string sentenceEnd(const std::string& text) {
+    return !text.empty() && text.back() == '.' ? " " : ". ";
+}
+
+} // namespace
+
 ReadBack readConfigurationBank(Transport& transport, const Endpoint& device,
                                const SequencerSettings& settings, bool restartApplication,
                                const std::function<void(const Progress&)>& progress,
@@ -22,6 +30,7 @@ ReadBack readConfigurationBank(Transport& transport, const Endpoint& device,
         client.enterBoot(ports);
         result.bytes = client.read(Config_Bank_Start, Config_Image_Size,
                                    [&](size_t done) { report("reading", done, Config_Image_Size); });
+        client.drain(); // a second device answering at this address shows up here
         result.ok = true;
         result.message = "Read " + std::to_string(Config_Image_Size) + " bytes of the configuration from " +
                          formatIpv4(device.address) + ".";
@@ -44,11 +53,12 @@ ReadBack readConfigurationBank(Transport& transport, const Endpoint& device,
         if (result.ok)
             result.message += " The application was restarted.";
         else
-            result.message += ". The application was restarted; nothing was written.";
+            result.message +=
+                sentenceEnd(result.message) + "The application was restarted; nothing was written.";
     } catch (const BootFailure& f) {
         result.leftInBootLoader = true;
-        result.message += (result.ok ? " " : ". ") + std::string("The application could not be restarted (") +
-                          f.text + "): the converter is left in its boot loader.";
+        result.message += sentenceEnd(result.message) + "The application could not be restarted (" + f.text +
+                          "): the converter is left in its boot loader.";
     }
     return result;
 }

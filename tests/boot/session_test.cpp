@@ -227,4 +227,45 @@ TEST(RetransmissionTimer, FollowsTheMeasuredRoundTrip) {
     EXPECT_EQ(lan.rto(us(10000), us(1000000)), us(10000)); // never below the floor
 }
 
+// The read-back: the bank as the device holds it, and the application running again afterwards
+// unless asked otherwise, also when the read was cancelled.
+TEST(ReadBack, ReadsTheBankAndRestartsTheApplication) {
+    struct Case {
+        const char* what;
+        bool restart;
+        int cancelAfterBlocks; // -1: never
+        bool ok;
+        bool inBootAfter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"read", true, -1, true, false,
+         "Read 26624 bytes of the configuration from 10.0.0.5. The application was restarted."},
+        {"left in the boot loader as asked", false, -1, true, true,
+         "The converter is left in its boot loader, as asked."},
+        {"cancelled", true, 3, false, false,
+         "Cancelled. The application was restarted; nothing was written."},
+    };
+    for (const Case& c : cases) {
+        Bench b;
+        const std::vector<uint8_t> bank = pattern(26624);
+        std::vector<uint8_t> flash(Flash_Size, 0xFF);
+        std::copy(bank.begin(), bank.end(), flash.begin() + Config_Bank_Start);
+        SimDevice device(flash, {false, std::nullopt, 11});
+        SimLink link(b.clock);
+        link.attach({10, 0, 0, 5}, device);
+        size_t blocks = 0;
+        const ReadBack r = readConfigurationBank(
+            link, {{10, 0, 0, 5}, Boot_Port}, b.settings, c.restart,
+            [&](const Progress& p) { blocks += p.step == "reading" ? 1 : 0; },
+            [&] { return c.cancelAfterBlocks >= 0 && blocks >= static_cast<size_t>(c.cancelAfterBlocks); });
+        EXPECT_EQ(r.ok, c.ok) << c.what << ": " << r.message;
+        EXPECT_EQ(r.ok ? r.bytes : std::vector<uint8_t>{}, c.ok ? bank : std::vector<uint8_t>{}) << c.what;
+        EXPECT_EQ(device.inBoot(), c.inBootAfter) << c.what;
+        EXPECT_EQ(r.leftInBootLoader, c.inBootAfter) << c.what;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.what << ": " << r.message;
+        EXPECT_EQ(device.flash(), flash) << c.what; // nothing written
+    }
+}
+
 } // namespace
