@@ -67,6 +67,22 @@ std::optional<RetransmissionTimer::us> RetransmissionTimer::rto(us floor, us cei
     return std::clamp(m_rto, std::min(floor, ceiling), ceiling);
 }
 
+namespace {
+
+// What two answers to one request must share to come from one device: the whole datagram, except
+// that an INFO answer may tell a newer sequence number when its request arrived late; its session
+// and mode are what tell two devices apart.
+std::vector<uint8_t> answerIdentity(const Message& m, const std::vector<uint8_t>& bytes) {
+    if ((m.command & ~Reply_Flag) != static_cast<uint8_t>(Command::Info))
+        return bytes;
+    std::vector<uint8_t> id;
+    putU32(id, m.session);
+    id.insert(id.end(), m.payload.begin(), m.payload.begin() + std::min<size_t>(2, m.payload.size()));
+    return id;
+}
+
+} // namespace
+
 struct BootClient::Outstanding {
     Endpoint to;
     Command command = Command::Info;
@@ -135,9 +151,10 @@ bool BootClient::take(const Datagram& datagram, std::span<Outstanding*> live) {
     const auto m = decode(in->bytes);
     if (!m || !(m->command & Reply_Flag))
         return false; // damaged, or not an answer
+    const std::vector<uint8_t> identity = answerIdentity(*m, in->bytes);
     if (const auto seen = m_answers.find(m->sequence);
         seen != m_answers.end() && seen->second.first == in->from) {
-        if (seen->second.second != in->bytes)
+        if (seen->second.second != identity)
             throw BootFailure{
                 "Two different answers to one " + std::string(commandName(m->command)) +
                 " request came from " + where(in->from) +
@@ -152,7 +169,7 @@ bool BootClient::take(const Datagram& datagram, std::span<Outstanding*> live) {
             continue;
         if (o->command != Command::Info && m->session != m_session)
             return false;
-        m_answers[m->sequence] = {in->from, in->bytes};
+        m_answers[m->sequence] = {in->from, identity};
         while (m_answers.size() > Answers_Kept)
             m_answers.erase(m_answers.begin());
         // Karn: an answer to a request sent more than once tells nothing about the round trip.
