@@ -33,7 +33,7 @@ void UdpTransport::send(const Endpoint& to, std::span<const uint8_t> datagram) {
                    sizeof a);
 }
 
-std::optional<std::vector<uint8_t>> UdpTransport::receive(const Ipv4Octets& from,
+std::optional<std::vector<uint8_t>> UdpTransport::receive(const platform::Ipv4Octets& from,
                                                           std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;

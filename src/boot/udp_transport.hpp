@@ -14,7 +14,7 @@ public:
     // Nothing when no socket can be made; `error` says why.
     static std::unique_ptr<UdpTransport> open(std::string* error);
     void send(const Endpoint& to, std::span<const uint8_t> datagram) override;
-    std::optional<std::vector<uint8_t>> receive(const Ipv4Octets& from,
+    std::optional<std::vector<uint8_t>> receive(const platform::Ipv4Octets& from,
                                                 std::chrono::milliseconds timeout) override;
 
 private:

@@ -51,7 +51,7 @@ private:
     }
 
     std::string where(const Endpoint& e) const {
-        return formatIpv4(e.address) + " port " + std::to_string(e.port);
+        return platform::formatIpv4(e.address) + " port " + std::to_string(e.port);
     }
 
     // One request with its retries; the reply's payload after a status Ok. Nothing when the device
@@ -113,11 +113,11 @@ private:
             } else if (bootAnswers(sec, m_s.attempts)) {
                 m_bootEndpoint = sec;
             } else if (appAnswered) {
-                throw Failure{"The boot loader at " + formatIpv4(op.address) + " answers neither on port " +
-                              std::to_string(op.port) + " nor on port " + std::to_string(op.portSec) +
-                              ": time-out"};
+                throw Failure{"The boot loader at " + platform::formatIpv4(op.address) +
+                              " answers neither on port " + std::to_string(op.port) + " nor on port " +
+                              std::to_string(op.portSec) + ": time-out"};
             } else {
-                throw Failure{"The device at " + formatIpv4(op.address) +
+                throw Failure{"The device at " + platform::formatIpv4(op.address) +
                               " does not answer: neither its application "
                               "on port " +
                               std::to_string(m_plan.applicationPort) + " nor its boot loader on port " +
@@ -139,7 +139,7 @@ private:
             const Endpoint app{m_bootEndpoint.address, m_plan.applicationPort};
             const auto info = request(app, Command::Info, {}, false);
             if (!info || info->empty() || (*info)[0] != 0)
-                throw Failure{"The device at " + formatIpv4(app.address) +
+                throw Failure{"The device at " + platform::formatIpv4(app.address) +
                               " did not restart into its application "
                               "after GO_TO_APP: time-out"};
         }
@@ -267,7 +267,7 @@ UpdateOutcome runUpdatePlan(const UpdatePlan& plan, Transport& transport, const 
     return {true, plan.operations.empty()
                       ? std::string("The job lists no operation: nothing was written.")
                       : "Update done: " + std::to_string(plan.operations.size()) + " operation(s) written" +
-                            " to " + formatIpv4(plan.address) + "."};
+                            " to " + platform::formatIpv4(plan.address) + "."};
 }
 
 } // namespace uc::boot

@@ -14,7 +14,7 @@
 namespace uc::boot {
 
 struct Endpoint {
-    Ipv4Octets address{};
+    platform::Ipv4Octets address{};
     uint16_t port = 0;
 };
 
@@ -24,7 +24,7 @@ public:
     virtual ~Transport() = default;
     virtual void send(const Endpoint& to, std::span<const uint8_t> datagram) = 0;
     // The next datagram from the device's address, or nothing when `timeout` passed first.
-    virtual std::optional<std::vector<uint8_t>> receive(const Ipv4Octets& from,
+    virtual std::optional<std::vector<uint8_t>> receive(const platform::Ipv4Octets& from,
                                                         std::chrono::milliseconds timeout) = 0;
 };
 

@@ -44,7 +44,8 @@ TEST(BootProtocol, EncodeDecodeAndDamagedDatagrams) {
 // The simulated device reached through an in-memory network that loses a share of datagrams.
 class LossyLink final : public Transport {
 public:
-    LossyLink(SimDevice& d, double loss, unsigned seed) : m_device(d), m_loss(loss), m_random(seed) {}
+    LossyLink(uc::sim::SimDevice& d, double loss, unsigned seed)
+        : m_device(d), m_loss(loss), m_random(seed) {}
     void send(const Endpoint& to, std::span<const uint8_t> datagram) override {
         ++sent;
         if (lost())
@@ -52,7 +53,8 @@ public:
         if (auto reply = m_device.handle(to.port, datagram); reply && !lost())
             m_queue.push_back(*reply);
     }
-    std::optional<std::vector<uint8_t>> receive(const uc::Ipv4Octets&, std::chrono::milliseconds) override {
+    std::optional<std::vector<uint8_t>> receive(const uc::platform::Ipv4Octets&,
+                                                std::chrono::milliseconds) override {
         if (m_queue.empty())
             return std::nullopt;
         auto d = m_queue.front();
@@ -63,7 +65,7 @@ public:
 
 private:
     bool lost() { return std::uniform_real_distribution<>(0, 1)(m_random) < m_loss; }
-    SimDevice& m_device;
+    uc::sim::SimDevice& m_device;
     double m_loss;
     std::mt19937 m_random;
     std::deque<std::vector<uint8_t>> m_queue;
@@ -79,13 +81,13 @@ std::vector<uint8_t> pattern(size_t n, uint8_t salt) {
 UpdatePlan plan(bool readBack) {
     UpdatePlan p;
     p.address = {127, 0, 0, 9};
-    p.applicationPort = Application_Port;
-    p.bootPort = Boot_Port;
-    p.bootPortSec = Boot_Port_Sec;
+    p.applicationPort = uc::sim::Application_Port;
+    p.bootPort = uc::sim::Boot_Port;
+    p.bootPortSec = uc::sim::Boot_Port_Sec;
     PlanOperation fw;
     fw.address = p.address;
-    fw.port = Boot_Port;
-    fw.portSec = Boot_Port_Sec;
+    fw.port = uc::sim::Boot_Port;
+    fw.portSec = uc::sim::Boot_Port_Sec;
     fw.file = "Sim51820.sim";
     fw.data = pattern(5000, 3);
     fw.start = 0x8000;
@@ -105,13 +107,13 @@ UpdatePlan plan(bool readBack) {
     return p;
 }
 
-bool memoryHolds(const SimDevice& d, uint32_t at, const std::vector<uint8_t>& data) {
+bool memoryHolds(const uc::sim::SimDevice& d, uint32_t at, const std::vector<uint8_t>& data) {
     return std::equal(data.begin(), data.end(), d.flash().begin() + at);
 }
 
 TEST(UpdateSequencer, WritesBothImagesThroughLosses) {
     for (double loss : {0.0, 0.1, 0.3}) {
-        SimDevice device({}, {});
+        uc::sim::SimDevice device({}, {});
         std::vector<uint8_t> landed;
         device.onConfigurationImage = [&](std::span<const uint8_t> image) {
             landed.assign(image.begin(), image.end());
@@ -132,7 +134,7 @@ TEST(UpdateSequencer, WritesBothImagesThroughLosses) {
 }
 
 TEST(UpdateSequencer, FaultyFlashIsAReadBackFailure) {
-    SimDevice device({}, {false, 0x68010});
+    uc::sim::SimDevice device({}, {false, 0x68010});
     LossyLink link(device, 0.0, 1);
     const UpdateOutcome out = runUpdatePlan(plan(true), link, {1ms, 4, 1});
     EXPECT_FALSE(out.ok);
@@ -142,7 +144,7 @@ TEST(UpdateSequencer, FaultyFlashIsAReadBackFailure) {
 }
 
 TEST(UpdateSequencer, FaultyFlashUnderFirmwareIsCaughtByTheChecksumWithoutReadBack) {
-    SimDevice device({}, {false, 0x8000 + 100});
+    uc::sim::SimDevice device({}, {false, 0x8000 + 100});
     LossyLink link(device, 0.0, 1);
     const UpdateOutcome out = runUpdatePlan(plan(false), link, {1ms, 4, 1});
     EXPECT_FALSE(out.ok);
@@ -150,7 +152,7 @@ TEST(UpdateSequencer, FaultyFlashUnderFirmwareIsCaughtByTheChecksumWithoutReadBa
 }
 
 TEST(UpdateSequencer, SilentDeviceIsATimeOut) {
-    SimDevice device({}, {});
+    uc::sim::SimDevice device({}, {});
     LossyLink link(device, 1.0, 1);
     const UpdateOutcome out = runUpdatePlan(plan(true), link, {1ms, 3, 1});
     EXPECT_FALSE(out.ok);
@@ -159,7 +161,7 @@ TEST(UpdateSequencer, SilentDeviceIsATimeOut) {
 }
 
 TEST(UpdateSequencer, DeviceAlreadyInBootAndRefusals) {
-    SimDevice device({}, {true, std::nullopt});
+    uc::sim::SimDevice device({}, {true, std::nullopt});
     LossyLink link(device, 0.0, 1);
     UpdatePlan p = plan(false);
     p.operations[1].start = 0x77000; // the image reaches past the configuration bank
@@ -170,7 +172,7 @@ TEST(UpdateSequencer, DeviceAlreadyInBootAndRefusals) {
 }
 
 TEST(UpdateSequencer, RepeatedRequestIsNotCarriedOutTwice) {
-    SimDevice device({}, {true, std::nullopt});
+    uc::sim::SimDevice device({}, {true, std::nullopt});
     std::vector<uint8_t> p;
     putU8(p, 0);
     putU8(p, 1);
@@ -179,14 +181,16 @@ TEST(UpdateSequencer, RepeatedRequestIsNotCarriedOutTwice) {
     p.push_back(0x12);
     p.push_back(0x34);
     const auto write = encode({static_cast<uint8_t>(Command::Write), 7, p});
-    const auto first = device.handle(Boot_Port, write);
-    const auto again = device.handle(Boot_Port, write); // would be "not erased" if written twice over a fault
+    const auto first = device.handle(uc::sim::Boot_Port, write);
+    const auto again =
+        device.handle(uc::sim::Boot_Port, write); // would be "not erased" if written twice over a fault
     ASSERT_TRUE(first && again);
     EXPECT_EQ(*first, *again);
     EXPECT_EQ(decode(*first)->payload, std::vector<uint8_t>{0});
     // The application port is silent while the boot loader runs, and the boot port while the application
     // runs.
-    EXPECT_FALSE(device.handle(Application_Port, encode({static_cast<uint8_t>(Command::Info), 8, {}})));
+    EXPECT_FALSE(
+        device.handle(uc::sim::Application_Port, encode({static_cast<uint8_t>(Command::Info), 8, {}})));
 }
 
 } // namespace
