@@ -43,7 +43,7 @@ void BM_CompileAndWriteFullProject(benchmark::State& state) {
     writeProject(dir.path());
     for (auto _ : state) {
         const auto result = uc::image::compileProject(dir.path());
-        const uc::Status written =
+        const uc::platform::Status written =
             uc::image::writeProjectImage(dir.path(), uc::image::serializeImage(*result.image));
         if (!written.ok())
             state.SkipWithError(written.error().c_str());

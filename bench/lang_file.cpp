@@ -13,7 +13,7 @@ namespace {
 // A language file that names every entry, as a full translation does.
 std::string fullLanguageFile() {
     std::string text = "\xEF\xBB\xBF; full translation\r\n";
-    for (int n = 0; n < uc::String_Count; ++n)
+    for (int n = 0; n < uc::i18n::String_Count; ++n)
         text += "STR " + std::to_string(n) + " = \xC2\xB6Testo tradotto della voce numero " +
                 std::to_string(n) + " \xC2\xB6 /#/ remark\r\n";
     return text;
@@ -22,10 +22,10 @@ std::string fullLanguageFile() {
 void BM_LoadLanguage1900Lines(benchmark::State& state) {
     uc::test::TempDir dir;
     uc::test::writeFile(dir / "Italiano.lng", fullLanguageFile());
-    uc::StringTable table;
+    uc::i18n::StringTable table;
     for (auto _ : state) {
         std::string language = "Italiano";
-        language = uc::Load_Language(table, dir.path(), language);
+        language = uc::i18n::Load_Language(table, dir.path(), language);
         benchmark::DoNotOptimize(table[1899].data());
     }
 }
@@ -36,25 +36,26 @@ void BM_ReadBytesOnly(benchmark::State& state) {
     uc::test::TempDir dir;
     uc::test::writeFile(dir / "Italiano.lng", fullLanguageFile());
     for (auto _ : state)
-        benchmark::DoNotOptimize(uc::readRegularFile(dir / "Italiano.lng", uc::Max_Language_File_Bytes));
+        benchmark::DoNotOptimize(
+            uc::platform::readRegularFile(dir / "Italiano.lng", uc::i18n::Max_Language_File_Bytes));
 }
 BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSettings(benchmark::State& state) {
     uc::test::TempDir dir;
-    uc::AppState written;
-    uc::initWorkspace(written, dir.path());
+    uc::app::AppState written;
+    uc::app::initWorkspace(written, dir.path());
     written.Project_Name = "Plant_A";
     written.Language = "Italiano";
     written.Enable_Internet = written.Enable_Update = true;
-    if (!uc::Save_Setting(written).ok()) {
+    if (!uc::app::Save_Setting(written).ok()) {
         state.SkipWithError("could not write Travio.xml");
         return;
     }
-    uc::AppState read;
+    uc::app::AppState read;
     read.Workspace_Path = dir.path();
     for (auto _ : state) {
-        const uc::SettingsRead r = uc::readSettings(read);
+        const uc::app::SettingsRead r = uc::app::readSettings(read);
         benchmark::DoNotOptimize(r.existed);
     }
 }

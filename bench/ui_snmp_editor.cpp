@@ -19,8 +19,8 @@
 namespace {
 
 std::string fullTrapDocument() {
-    uc::TrapTable read = uc::blankTrapTable(uc::TrapKind::Read);
-    uc::TrapTable write = uc::blankTrapTable(uc::TrapKind::Write);
+    uc::snmp::TrapTable read = uc::snmp::blankTrapTable(uc::snmp::TrapKind::Read);
+    uc::snmp::TrapTable write = uc::snmp::blankTrapTable(uc::snmp::TrapKind::Write);
     for (int r = 1; r <= 256; ++r) {
         const std::string n = std::to_string(r);
         read.rows[static_cast<size_t>(r - 1)] = {
@@ -29,13 +29,13 @@ std::string fullTrapDocument() {
         write.rows[static_cast<size_t>(r - 1)] = {
             "Y", "Tangelo", "String", n, "0", "16", "write" + n, "None", "Written value " + n};
     }
-    return uc::trapTablesToXml(read, write);
+    return uc::snmp::trapTablesToXml(read, write);
 }
 
 struct Editor {
     uc::test::TempDir dir;
-    uc::AppState state;
-    uc::StringTable strings;
+    uc::app::AppState state;
+    uc::i18n::StringTable strings;
     uc::ui::QtPrompts prompts;
     uc::ui::DesktopBrowser browser;
     uc::ui::ProcessLauncher launcher;
@@ -46,10 +46,10 @@ struct Editor {
     std::unique_ptr<uc::ui::TFSNMP_Trap_Access> window;
 
     Editor() {
-        uc::startUp(state, strings, dir.path());
+        uc::app::startUp(state, strings, dir.path());
         state.Project_Path = state.Projects_Path / "Bench";
         std::filesystem::create_directories(state.Project_Path / "bin");
-        uc::Set_Files(state);
+        uc::app::Set_Files(state);
         uc::test::writeFile(state.SNMP_Trap_File, fullTrapDocument());
         window = std::make_unique<uc::ui::TFSNMP_Trap_Access>(ctx);
     }
@@ -81,16 +81,16 @@ BENCHMARK(BM_EditorOkFullTables)->Unit(benchmark::kMillisecond);
 void BM_CoreLoadFullTables(benchmark::State& st) {
     Editor e;
     for (auto _ : st)
-        benchmark::DoNotOptimize(uc::loadTrapTables(e.state.SNMP_Trap_File));
+        benchmark::DoNotOptimize(uc::snmp::loadTrapTables(e.state.SNMP_Trap_File));
 }
 BENCHMARK(BM_CoreLoadFullTables)->Unit(benchmark::kMillisecond);
 
 void BM_CoreCheckAndSaveFullTables(benchmark::State& st) {
     Editor e;
-    const uc::TrapEditorLoad load = uc::loadTrapTables(e.state.SNMP_Trap_File);
+    const uc::snmp::TrapEditorLoad load = uc::snmp::loadTrapTables(e.state.SNMP_Trap_File);
     for (auto _ : st) {
-        benchmark::DoNotOptimize(uc::Controllo_dati(load.read, load.write));
-        benchmark::DoNotOptimize(uc::saveTrapTables(e.state.SNMP_Trap_File, load.read, load.write));
+        benchmark::DoNotOptimize(uc::snmp::Controllo_dati(load.read, load.write));
+        benchmark::DoNotOptimize(uc::snmp::saveTrapTables(e.state.SNMP_Trap_File, load.read, load.write));
     }
 }
 BENCHMARK(BM_CoreCheckAndSaveFullTables)->Unit(benchmark::kMillisecond);

@@ -21,9 +21,9 @@ namespace {
 void BM_MainWindowShown(benchmark::State& st) {
     uc::test::TempDir dir;
     for (auto _ : st) {
-        uc::AppState state;
-        uc::StringTable strings;
-        uc::startUp(state, strings, dir.path());
+        uc::app::AppState state;
+        uc::i18n::StringTable strings;
+        uc::app::startUp(state, strings, dir.path());
         uc::ui::QtPrompts prompts;
         uc::ui::DesktopBrowser browser;
         uc::ui::ProcessLauncher launcher;

@@ -28,7 +28,7 @@ void BM_LoadParGen(benchmark::State& state) {
     uc::test::TempDir dir;
     uc::test::writeFile(dir / "ParGen.xml", bigParGen(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
+        const uc::comm::ParGenLoad load = uc::comm::loadParGen(dir / "ParGen.xml");
         if (load.error || load.doc.keys.size() != static_cast<size_t>(state.range(0)))
             state.SkipWithError("ParGen.xml was not read");
         benchmark::DoNotOptimize(load.doc.keys.size());
@@ -41,7 +41,7 @@ BENCHMARK(BM_LoadParGen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 void BM_CheckOnly(benchmark::State& state) {
     const std::string bytes = bigParGen(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(uc::checkXmlDocument(bytes));
+        benchmark::DoNotOptimize(uc::platform::checkXmlDocument(bytes));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CheckOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)uc::boot::decode(in);
     // The payload is the fuzzer's input wrapped in a valid datagram, so every command gets exercised.
     if (size >= 1) {
-        uc::boot::SimDevice device({}, {true, std::nullopt});
+        uc::sim::SimDevice device({}, {true, std::nullopt});
         const auto datagram = uc::boot::encode({data[0], 1, std::vector<uint8_t>(data + 1, data + size)});
-        (void)device.handle(uc::boot::Boot_Port, datagram);
-        (void)device.handle(uc::boot::Boot_Port, in);
+        (void)device.handle(uc::sim::Boot_Port, datagram);
+        (void)device.handle(uc::sim::Boot_Port, in);
     }
     return 0;
 }

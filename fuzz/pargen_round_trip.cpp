@@ -27,19 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    const uc::ParGenLoad first = uc::loadParGen(file);
+    const uc::comm::ParGenLoad first = uc::comm::loadParGen(file);
     if (first.error && first.error->empty())
         __builtin_trap();
-    const uc::ParGenFields shown = uc::parGenFieldsFrom(first.doc);
-    if (!uc::saveParGen(file, shown).ok()) {
+    const uc::comm::ParGenFields shown = uc::comm::parGenFieldsFrom(first.doc);
+    if (!uc::comm::saveParGen(file, shown).ok()) {
         // Only a value the document cannot hold is refused (a reader that lets one through is
         // another target's business).
-        if (uc::checkParGenText(shown).ok())
+        if (uc::comm::checkParGenText(shown).ok())
             __builtin_trap();
         return 0;
     }
-    const uc::ParGenLoad second = uc::loadParGen(file);
-    if (second.error || !(uc::parGenFieldsFrom(second.doc) == shown))
+    const uc::comm::ParGenLoad second = uc::comm::loadParGen(file);
+    if (second.error || !(uc::comm::parGenFieldsFrom(second.doc) == shown))
         __builtin_trap();
     return 0;
 }

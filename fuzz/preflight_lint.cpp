@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uc::preflight::ProjectLoad load = uc::preflight::loadProject(folder);
     if (load.error)
         return 0;
-    static const uc::StringTable strings;
+    static const uc::i18n::StringTable strings;
     for (const auto& f : uc::preflight::lintDocuments(load.parGen, load.trap)) {
         if (uc::preflight::findingText(f, strings).empty())
             fail("finding without text", std::string(f.code()));

@@ -12,6 +12,7 @@
 #include "sim/sim_link.hpp"
 
 using namespace uc::boot;
+using namespace uc::sim;
 using uc::sim::SimLink;
 using uc::sim::VirtualClock;
 using namespace std::chrono_literals;
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (b < 220)
             return {SimLink::Copy{100us, false}, SimLink::Copy{100us + later(1000), false}}; // twice
         if (b < 240)
-            return {SimLink::Copy{later(5000), false}}; // late
+            return {SimLink::Copy{later(5000), false}};                           // late
         return {SimLink::Copy{100us, false}, SimLink::Copy{later(20000), false}}; // replayed much later
     });
     SequencerSettings settings;

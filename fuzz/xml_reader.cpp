@@ -56,11 +56,11 @@ bool libxml2Accepts(const uint8_t* data, size_t size) {
 }
 
 // Why the program refuses the bytes, when it does.
-std::optional<uc::XmlFault> fault(const uint8_t* data, size_t size) {
+std::optional<uc::platform::XmlFault> fault(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    if (auto f = uc::decodeXmlBytes(text))
+    if (auto f = uc::platform::decodeXmlBytes(text))
         return f;
-    return uc::checkXmlDocument(text);
+    return uc::platform::checkXmlDocument(text);
 }
 
 } // namespace
@@ -79,25 +79,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     }
     pugi::xml_document doc;
-    const uc::XmlLoad load = uc::loadXmlFile(document(), doc);
+    const uc::platform::XmlLoad load = uc::platform::loadXmlFile(document(), doc);
     if (!load.exists)
         fail("the file is missing", "");
-    const std::optional<uc::XmlFault> why = fault(data, size);
+    const std::optional<uc::platform::XmlFault> why = fault(data, size);
     if (load.ok != !why)
         fail("the reader and the check disagree", load.error);
 
     if (load.ok) {
         if (!load.error.empty() || load.noElement)
             fail("accepted with an error", load.error);
-        if (!uc::documentRoot(doc))
+        if (!uc::platform::documentRoot(doc))
             fail("accepted without a root element", "");
-        const std::string again = uc::xmlToString(doc, true);
-        if (const auto f = uc::checkXmlDocument(again))
+        const std::string again = uc::platform::xmlToString(doc, true);
+        if (const auto f = uc::platform::checkXmlDocument(again))
             fail("written again, not well-formed", f->reason + "\n" + again);
     } else {
         if (load.error.rfind("doc.xml: ", 0) != 0 || load.error.find(" at line ") == std::string::npos)
             fail("an error without file and position", load.error);
-        if (load.noElement != (why->kind == uc::XmlFault::Kind::NoElement))
+        if (load.noElement != (why->kind == uc::platform::XmlFault::Kind::NoElement))
             fail("no element", load.error);
     }
 
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (load.ok && !peer)
         fail("accepted what libxml2 refuses", "");
     if (!load.ok && peer) {
-        using Kind = uc::XmlFault::Kind;
+        using Kind = uc::platform::XmlFault::Kind;
         const Kind k = why->kind;
         const bool decided = k == Kind::Doctype || k == Kind::NulCharacter || k == Kind::Encoding ||
                              k == Kind::Declaration ||

@@ -39,7 +39,7 @@ std::string hexText(uint32_t v) {
 }
 
 std::string BootClient::where(const Endpoint& e) {
-    return formatIpv4(e.address) + " port " + std::to_string(e.port);
+    return platform::formatIpv4(e.address) + " port " + std::to_string(e.port);
 }
 
 // RFC 6298: the first sample sets SRTT to it and RTTVAR to half of it; later ones move RTTVAR by a
@@ -413,17 +413,18 @@ void BootClient::enterBoot(const DevicePorts& d) {
         else if (probe(sec, m_s.attempts) == Probe::BootLoader)
             m_bootEndpoint = sec;
         else
-            throw BootFailure{"The boot loader at " + formatIpv4(d.address) + " answers neither on port " +
-                              std::to_string(d.boot) + " nor on port " + std::to_string(d.bootSec) +
-                              ": time-out"};
+            throw BootFailure{"The boot loader at " + platform::formatIpv4(d.address) +
+                              " answers neither on port " + std::to_string(d.boot) + " nor on port " +
+                              std::to_string(d.bootSec) + ": time-out"};
     } else if (probe(sec, m_s.attempts) == Probe::BootLoader) {
         m_bootEndpoint = sec;
     } else {
-        throw BootFailure{
-            "The device at " + formatIpv4(d.address) + " does not answer: neither its application on port " +
-            std::to_string(d.application) + " nor its boot loader on port " + std::to_string(d.boot) +
-            " or " + std::to_string(d.bootSec) + " (" + std::to_string(m_s.attempts) + " attempts, up to " +
-            std::to_string(m_s.replyTimeout.count()) + " ms each): time-out"};
+        throw BootFailure{"The device at " + platform::formatIpv4(d.address) +
+                          " does not answer: neither its application on port " +
+                          std::to_string(d.application) + " nor its boot loader on port " +
+                          std::to_string(d.boot) + " or " + std::to_string(d.bootSec) + " (" +
+                          std::to_string(m_s.attempts) + " attempts, up to " +
+                          std::to_string(m_s.replyTimeout.count()) + " ms each): time-out"};
     }
     say("boot loader ready at " + where(m_bootEndpoint));
     m_inBoot = true;
@@ -454,7 +455,7 @@ void BootClient::goToApp(const DevicePorts& d) {
                           statusText(g.reply->payload.empty() ? 0xFF : g.reply->payload[0])};
     // The application must answer before the restart counts as done.
     if (!running && probe(app, m_s.attempts) != Probe::Application)
-        throw BootFailure{"The device at " + formatIpv4(app.address) +
+        throw BootFailure{"The device at " + platform::formatIpv4(app.address) +
                           " did not restart into its application after GO_TO_APP: time-out"};
     m_inBoot = false;
     say("device restarted into its application");

@@ -19,7 +19,7 @@
 namespace uc::boot {
 
 struct Endpoint {
-    Ipv4Octets address{};
+    platform::Ipv4Octets address{};
     uint16_t port = 0;
 };
 
@@ -77,7 +77,7 @@ struct BootFailure {
 
 // The ports of one converter.
 struct DevicePorts {
-    Ipv4Octets address{};
+    platform::Ipv4Octets address{};
     uint16_t application = 0;
     uint16_t boot = 0;
     uint16_t bootSec = 0;

@@ -33,7 +33,7 @@ ReadBack readConfigurationBank(Transport& transport, const Endpoint& device,
         client.drain(); // a second device answering at this address shows up here
         result.ok = true;
         result.message = "Read " + std::to_string(Config_Image_Size) + " bytes of the configuration from " +
-                         formatIpv4(device.address) + ".";
+                         platform::formatIpv4(device.address) + ".";
     } catch (const BootFailure& f) {
         result.bytes.clear();
         result.message = f.text;

@@ -18,7 +18,7 @@ struct Fault {
 };
 
 std::string need(const pugi::xml_node& parent, const char* name, const std::string& where) {
-    const auto t = childText(parent, name);
+    const auto t = platform::childText(parent, name);
     if (!t)
         throw Fault{where + name + " is missing"};
     return *t;
@@ -27,7 +27,7 @@ std::string need(const pugi::xml_node& parent, const char* name, const std::stri
 int64_t number(const pugi::xml_node& parent, const char* name, const std::string& where, int64_t min,
                int64_t max) {
     const std::string t = need(parent, name, where);
-    const int32_t v = strToIntDef(trimBlanks(t), -1);
+    const int32_t v = platform::strToIntDef(platform::trimBlanks(t), -1);
     if (v < min || v > max)
         throw Fault{where + name + " \"" + t + "\" is not a number from " + std::to_string(min) + " to " +
                     std::to_string(max)};
@@ -35,11 +35,11 @@ int64_t number(const pugi::xml_node& parent, const char* name, const std::string
 }
 
 bool flag(const pugi::xml_node& parent, const char* name, const std::string& where) {
-    return isFlagSet(trimBlanks(need(parent, name, where)));
+    return platform::isFlagSet(platform::trimBlanks(need(parent, name, where)));
 }
 
-Ipv4Octets address(const std::string& text, const std::string& what) {
-    const auto a = parseIpv4Host(text);
+platform::Ipv4Octets address(const std::string& text, const std::string& what) {
+    const auto a = platform::parseIpv4Host(text);
     if (!a)
         throw Fault{what + " \"" + text + "\" is not an IPv4 address of four decimal octets"};
     return *a;
@@ -56,7 +56,7 @@ std::vector<uint8_t> hexBytes(const std::string& text, const std::string& what) 
     if (digits.size() % 2)
         throw Fault{what + " \"" + text + "\" is not a row of hexadecimal bytes"};
     for (size_t i = 0; i < digits.size(); i += 2) {
-        const int32_t v = strToIntDef("$" + digits.substr(i, 2), -1);
+        const int32_t v = platform::strToIntDef("$" + digits.substr(i, 2), -1);
         if (v < 0)
             throw Fault{what + " \"" + text + "\" is not a row of hexadecimal bytes"};
         out.push_back(static_cast<uint8_t>(v));
@@ -70,27 +70,27 @@ constexpr int64_t Max_U32 = 0x7FFFFFFF;
 
 std::variant<UpdatePlan, std::string> readUpdatePlan(const std::filesystem::path& jobFile) {
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(jobFile, doc, 1024 * 1024);
+    const platform::XmlLoad load = platform::loadXmlFile(jobFile, doc, 1024 * 1024);
     if (!load.exists)
         return "The update job " + jobFile.string() + " does not exist";
     if (!load.ok)
         return "The update job cannot be read: " + load.error;
-    const pugi::xml_node root = documentRoot(doc);
+    const pugi::xml_node root = platform::documentRoot(doc);
     if (!root || std::string(root.name()) != "Ethernet_Update")
         return "The update job " + jobFile.string() + " has no Ethernet_Update element";
     try {
         UpdatePlan plan;
         if (number(root, "Version", "", 0, Max_U32) != 1000)
             throw Fault{"Version is not 1000"};
-        plan.title = childText(root, "Title").value_or("");
-        plan.address = address(trimBlanks(need(root, "IP_Address_Dev", "")), "IP_Address_Dev");
+        plan.title = platform::childText(root, "Title").value_or("");
+        plan.address = address(platform::trimBlanks(need(root, "IP_Address_Dev", "")), "IP_Address_Dev");
         plan.applicationPort = static_cast<uint16_t>(number(root, "Application_Port", "", 1, 65535));
         plan.bootPort = static_cast<uint16_t>(number(root, "Boot_Port", "", 1, 65535));
         plan.bootPortSec = static_cast<uint16_t>(number(root, "Boot_Port_Sec", "", 1, 65535));
         plan.protectionAddress =
             static_cast<uint32_t>(number(root, "Address_Protection", "", 0, Flash_Size - 1));
         for (pugi::xml_node p : root.child("Protections").children("Protection")) {
-            const int32_t v = strToIntDef(trimBlanks(p.text().get()), -1);
+            const int32_t v = platform::strToIntDef(platform::trimBlanks(p.text().get()), -1);
             if (v < 0 || v > 255)
                 throw Fault{std::string("Protection \"") + p.text().get() + "\" is not a byte"};
             plan.protections.push_back(static_cast<uint8_t>(v));
@@ -105,7 +105,7 @@ std::variant<UpdatePlan, std::string> readUpdatePlan(const std::filesystem::path
             op.protectionEnabled = flag(o, "Ope_Protection_Enabled", where);
             op.goToBootBefore = flag(o, "Ope_GoToBoot_Before", where);
             op.goToAppBefore = flag(o, "Ope_GoToApp_Before", where);
-            const std::string ip = trimBlanks(need(o, "Ope_IP_Address", where));
+            const std::string ip = platform::trimBlanks(need(o, "Ope_IP_Address", where));
             op.address = ip.empty() ? plan.address : address(ip, where + "Ope_IP_Address");
             op.port = static_cast<uint16_t>(number(o, "Ope_Port", where, 1, 65535));
             op.portSec = static_cast<uint16_t>(number(o, "Ope_Port_Sec", where, 1, 65535));
@@ -121,7 +121,8 @@ std::variant<UpdatePlan, std::string> readUpdatePlan(const std::filesystem::path
             op.writeWid = flag(o, "Ope_Write_Internal_Data", where);
             op.widAddress = static_cast<uint32_t>(number(o, "Ope_WID_Address", where, 0, Flash_Size - 1));
             op.widCommand = static_cast<uint8_t>(number(o, "Ope_WID_Command", where, 0, 255));
-            op.widData = hexBytes(trimBlanks(need(o, "Ope_WID_Data", where)), where + "Ope_WID_Data");
+            op.widData =
+                hexBytes(platform::trimBlanks(need(o, "Ope_WID_Data", where)), where + "Ope_WID_Data");
             op.goToAppAfter = flag(o, "Ope_GoToApp_After", where);
 
             if (op.memoryType != 0)
@@ -132,10 +133,10 @@ std::variant<UpdatePlan, std::string> readUpdatePlan(const std::filesystem::path
                 throw Fault{where + "Ope_Bank_Type " + std::to_string(op.bankType) + " is not 0, 1 or 2"};
             if (op.file.empty())
                 throw Fault{where + "Ope_FileName is empty"};
-            const FileRead image = readRegularFile(op.file, Flash_Size);
-            if (image.failure == FileRead::Failure::Missing)
+            const platform::FileRead image = platform::readRegularFile(op.file, Flash_Size);
+            if (image.failure == platform::FileRead::Failure::Missing)
                 throw Fault{where + "the file " + op.file.string() + " is missing"};
-            if (image.failure == FileRead::Failure::TooLarge)
+            if (image.failure == platform::FileRead::Failure::TooLarge)
                 throw Fault{where + "the file " + op.file.string() + ": " + image.reason};
             if (!image.ok())
                 throw Fault{where + "the file " + op.file.string() + " " + image.reason};

@@ -15,7 +15,7 @@ struct PlanOperation {
     bool protectionEnabled = false;
     bool goToBootBefore = false;
     bool goToAppBefore = false;
-    Ipv4Octets address{};
+    platform::Ipv4Octets address{};
     uint16_t port = 0;
     uint16_t portSec = 0;
     bool eraseMemory = false;
@@ -37,7 +37,7 @@ struct PlanOperation {
 
 struct UpdatePlan {
     std::string title;
-    Ipv4Octets address{};
+    platform::Ipv4Octets address{};
     uint16_t applicationPort = 0;
     uint16_t bootPort = 0;
     uint16_t bootPortSec = 0;

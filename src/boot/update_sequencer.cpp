@@ -194,7 +194,7 @@ UpdateOutcome runUpdatePlan(const UpdatePlan& plan, Transport& transport, const 
     return {true, plan.operations.empty()
                       ? std::string("The job lists no operation: nothing was written.")
                       : "Update done: " + std::to_string(plan.operations.size()) + " operation(s) written" +
-                            " to " + formatIpv4(plan.address) + "."};
+                            " to " + platform::formatIpv4(plan.address) + "."};
 }
 
 } // namespace uc::boot

@@ -35,7 +35,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return Exit_Usage;
     }
     if (version) {
-        out << SW_Version << "\n";
+        out << app::SW_Version << "\n";
         return Exit_Done;
     }
     if (app.get_subcommands().empty()) {

@@ -26,19 +26,19 @@ int runCheck(const std::string& projectDir, Streams io) {
         io.err << project.string() << ": no such project folder\n";
         return Exit_Failed;
     }
-    const StringTable strings; // the built-in English texts
+    const i18n::StringTable strings; // the built-in English texts
 
-    const ParGenLoad parGen = loadParGen(parGenFile(project));
+    const comm::ParGenLoad parGen = comm::loadParGen(app::parGenFile(project));
     if (parGen.error) {
         io.err << *parGen.error << "\n";
         return Exit_Failed;
     }
-    if (const std::optional<int> entry = Controllo_Dati(parGenFieldsFrom(parGen.doc))) {
+    if (const std::optional<int> entry = comm::Controllo_Dati(comm::parGenFieldsFrom(parGen.doc))) {
         io.out << strings[*entry] << "\n";
         return Exit_Failed;
     }
 
-    const TrapEditorLoad trap = loadTrapTables(snmpTrapFile(project));
+    const snmp::TrapEditorLoad trap = snmp::loadTrapTables(app::snmpTrapFile(project));
     if (trap.error) {
         io.err << *trap.error << "\n";
         return Exit_Failed;
@@ -47,8 +47,8 @@ int runCheck(const std::string& projectDir, Streams io) {
         io.err << "SNMP_Trap.xml: only the first 256 rows of SNMP_Trap_Read are checked\n";
     if (trap.writeCut)
         io.err << "SNMP_Trap.xml: only the first 256 rows of SNMP_Trap_Write are checked\n";
-    if (const std::optional<TrapCheckFailure> failure = Controllo_dati(trap.read, trap.write)) {
-        io.out << trapCheckMessage(*failure, strings) << "\n";
+    if (const std::optional<snmp::TrapCheckFailure> failure = snmp::Controllo_dati(trap.read, trap.write)) {
+        io.out << snmp::trapCheckMessage(*failure, strings) << "\n";
         return Exit_Failed;
     }
     io.out << "All checks passed\n";

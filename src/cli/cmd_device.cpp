@@ -24,7 +24,7 @@ struct DeviceReadOptions {
 };
 
 int runDeviceRead(const DeviceReadOptions& o, Streams io) {
-    const auto address = parseIpv4Host(o.address);
+    const auto address = platform::parseIpv4Host(o.address);
     if (!address) {
         io.err << "--ip \"" << o.address << "\" is not an IPv4 address of four decimal octets\n";
         return Exit_Usage;
@@ -49,7 +49,7 @@ int runDeviceRead(const DeviceReadOptions& o, Streams io) {
     }
     const std::string_view bytes(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     // What the device holds is kept even when its checksum is wrong: it is what runs there.
-    if (const Status written = writeFileAtomic(o.output, bytes); !written.ok()) {
+    if (const platform::Status written = platform::writeFileAtomic(o.output, bytes); !written.ok()) {
         io.err << "The image could not be written: " << written.error() << "\n";
         return Exit_Failed;
     }

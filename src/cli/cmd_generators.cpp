@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CalendarDay today() {
+generators::CalendarDay today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -24,14 +24,14 @@ CalendarDay today() {
 }
 
 // YYYYMMDD, a real calendar day.
-std::optional<CalendarDay> parseDate(const std::string& text) {
+std::optional<generators::CalendarDay> parseDate(const std::string& text) {
     if (text.size() != 8)
         return std::nullopt;
     for (const char c : text)
         if (c < '0' || c > '9')
             return std::nullopt;
-    const CalendarDay d{std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)),
-                        std::stoi(text.substr(6, 2))};
+    const generators::CalendarDay d{std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)),
+                                    std::stoi(text.substr(6, 2))};
     const std::chrono::year_month_day ymd{std::chrono::year(d.year), std::chrono::month(unsigned(d.month)),
                                           std::chrono::day(unsigned(d.day))};
     if (!ymd.ok())
@@ -61,7 +61,7 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
     CLI::Option* dateOption =
         gsdml->add_option("--date", g->date, "Date of the file name as YYYYMMDD (default: today)");
     gsdml->callback([g, dateOption, io, &exitCode] {
-        CalendarDay day = today();
+        generators::CalendarDay day = today();
         if (dateOption->count() > 0) { // an empty --date is no date either
             const auto parsed = parseDate(g->date);
             if (!parsed) {
@@ -71,8 +71,8 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
             }
             day = *parsed;
         }
-        if (!isSafeGsdmlUserPart(g->userPart)) {
-            io.err << "--user-part: " << StringTable()[1155] << "\n";
+        if (!generators::isSafeGsdmlUserPart(g->userPart)) {
+            io.err << "--user-part: " << i18n::StringTable()[1155] << "\n";
             exitCode = Exit_Failed;
             return;
         }
@@ -80,9 +80,10 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
             exitCode = Exit_Failed;
             return;
         }
-        const fs::path target = fs::path(g->folder) / composeGsdmlFileName(g->userPart, day);
-        if (const Status written = writeGsdmlFile(parGenFile(g->project), target); !written.ok()) {
-            io.err << StringTable()[1156] << written.error() << "\n";
+        const fs::path target = fs::path(g->folder) / generators::composeGsdmlFileName(g->userPart, day);
+        if (const platform::Status written = generators::writeGsdmlFile(app::parGenFile(g->project), target);
+            !written.ok()) {
+            io.err << i18n::StringTable()[1156] << written.error() << "\n";
             exitCode = Exit_Failed;
             return;
         }
@@ -102,20 +103,22 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
             exitCode = Exit_Failed;
             return;
         }
-        const MibWriteResult result = writeMibFile(snmpTrapFile(m->project), m->file);
+        const generators::MibWriteResult result =
+            generators::writeMibFile(app::snmpTrapFile(m->project), m->file);
         // As compile does: a table cut at 256 enabled rows is noted.
         for (const auto& [section, enabled] : {std::pair{"SNMP_Trap_Read", result.readEnabled},
                                                std::pair{"SNMP_Trap_Write", result.writeEnabled}})
-            if (enabled > Max_Table_Rows)
+            if (enabled > snmp::Max_Table_Rows)
                 io.err << "warning: SNMP_Trap.xml: " << section << " holds " << enabled
-                       << " enabled rows; only the first " << Max_Table_Rows << " are in the MIB module\n";
+                       << " enabled rows; only the first " << snmp::Max_Table_Rows
+                       << " are in the MIB module\n";
         if (result.refusal) {
-            io.err << mibRefusalText(*result.refusal, StringTable()) << "\n";
+            io.err << generators::mibRefusalText(*result.refusal, i18n::StringTable()) << "\n";
             exitCode = Exit_Failed;
             return;
         }
         if (result.error) {
-            io.err << StringTable()[1157] << *result.error << "\n";
+            io.err << i18n::StringTable()[1157] << *result.error << "\n";
             exitCode = Exit_Failed;
             return;
         }

@@ -36,13 +36,13 @@ int runCompile(const CompileOptions& o, Streams io) {
         io.err << "warning: " << w.text() << "\n";
     const std::string bytes = image::serializeImage(*result.image);
     fs::path target;
-    Status written;
+    platform::Status written;
     if (o.output.empty()) {
         target = image::projectImagePath(project);
         written = image::writeProjectImage(project, bytes);
     } else {
         target = o.output;
-        written = writeFileAtomic(target, bytes);
+        written = platform::writeFileAtomic(target, bytes);
     }
     if (!written.ok()) {
         io.err << written.error() << "\n";
@@ -55,7 +55,7 @@ int runCompile(const CompileOptions& o, Streams io) {
 int runDump(const DumpOptions& o, Streams io) {
     const fs::path file(o.imageFile);
     std::error_code ec;
-    if (const auto notAFile = notAFileReason(file)) {
+    if (const auto notAFile = platform::notAFileReason(file)) {
         io.err << file.string() << ": " << *notAFile << "\n";
         return Exit_Failed;
     }
@@ -69,7 +69,7 @@ int runDump(const DumpOptions& o, Streams io) {
                << image::Image_Size << ")\n";
         return Exit_Failed;
     }
-    const FileRead read = readRegularFile(file, image::Image_Size);
+    const platform::FileRead read = platform::readRegularFile(file, image::Image_Size);
     if (!read.ok() || read.bytes.size() != image::Image_Size) {
         io.err << file.string() << ": cannot be read" << (read.ok() ? "" : " (" + read.reason + ")") << "\n";
         return Exit_Failed;

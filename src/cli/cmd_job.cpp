@@ -23,7 +23,7 @@ struct JobOptions {
 };
 
 int runJob(const JobOptions& o, Streams io) {
-    if (o.project.empty() || !isSafeProjectName(o.project)) {
+    if (o.project.empty() || !app::isSafeProjectName(o.project)) {
         io.err << "The project name \"" << o.project
                << "\" is not allowed: it must name a folder in PROJECTS.\n";
         return Exit_Failed;
@@ -35,19 +35,19 @@ int runJob(const JobOptions& o, Streams io) {
         return Exit_Failed;
     }
     workspace = workspace.lexically_normal();
-    UpdateJobInput in;
+    device::UpdateJobInput in;
     in.address = o.address;
-    in.Master_Path = masterFolder(workspace);
-    in.Project_Path = projectFolder(workspace, o.project);
+    in.Master_Path = app::masterFolder(workspace);
+    in.Project_Path = app::projectFolder(workspace, o.project);
     in.choice.CB_Firmware = !o.noFirmware;
     in.choice.CB_Conf = !o.noConfig;
     in.choice.CB_Read_Firm = !o.noReadFirmware;
     in.choice.CB_Read_Conf = !o.noReadConfig;
-    if (const Status written = Compile_XML_Parameter(in, workspace); !written.ok()) {
+    if (const platform::Status written = device::Compile_XML_Parameter(in, workspace); !written.ok()) {
         io.err << "The update job could not be written: " << written.error() << "\n";
         return Exit_Failed;
     }
-    io.out << updateJobFile(workspace).string() << "\n";
+    io.out << app::updateJobFile(workspace).string() << "\n";
     return Exit_Done;
 }
 

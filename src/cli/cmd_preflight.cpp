@@ -19,20 +19,20 @@ namespace {
 using namespace uc::preflight;
 
 std::string jsonOrNull(std::string_view text) {
-    return text.empty() ? "null" : jsonString(text);
+    return text.empty() ? "null" : platform::jsonString(text);
 }
 
 // A document's text on one output line: every control character (C0, DEL, C1) becomes a blank, so
 // that a description or an address holding a line break cannot forge a line.
 std::string oneLine(std::string_view text) {
     std::string out;
-    for (const char32_t cp : toCodePoints(text))
-        appendUtf8(out, cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ? U' ' : cp);
+    for (const char32_t cp : platform::toCodePoints(text))
+        platform::appendUtf8(out, cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ? U' ' : cp);
     return out;
 }
 
 void printFindings(const std::vector<Finding>& findings, bool json, std::ostream& out) {
-    const StringTable strings; // the built-in English texts
+    const i18n::StringTable strings; // the built-in English texts
     if (!json) {
         for (const Finding& f : findings)
             out << severityName(f.severity()) << " " << f.code() << " " << findingPlace(f) << ": "
@@ -42,13 +42,13 @@ void printFindings(const std::vector<Finding>& findings, bool json, std::ostream
     out << "[";
     for (size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];
-        out << (i ? "," : "") << "\n  {\"severity\":" << jsonString(severityName(f.severity()))
-            << ",\"rule\":" << jsonString(f.code())
-            << ",\"document\":" << jsonString(documentName(f.document))
+        out << (i ? "," : "") << "\n  {\"severity\":" << platform::jsonString(severityName(f.severity()))
+            << ",\"rule\":" << platform::jsonString(f.code())
+            << ",\"document\":" << platform::jsonString(documentName(f.document))
             << ",\"table\":" << jsonOrNull(tableName(f.table))
             << ",\"row\":" << (f.row > 0 ? std::to_string(f.row) : "null")
-            << ",\"field\":" << jsonOrNull(f.field) << ",\"text\":" << jsonString(findingText(f, strings))
-            << "}";
+            << ",\"field\":" << jsonOrNull(f.field)
+            << ",\"text\":" << platform::jsonString(findingText(f, strings)) << "}";
     }
     out << (findings.empty() ? "]\n" : "\n]\n");
 }
@@ -89,7 +89,7 @@ void printTableJson(const TableMap& map, std::ostream& out) {
     for (size_t i = 0; i < map.rows.size(); ++i) {
         const MapRow& r = map.rows[i];
         out << (i ? "," : "") << "\n      {\"row\":" << r.row
-            << ",\"description\":" << jsonString(r.description) << "," << rangeJson(r.bits) << "}";
+            << ",\"description\":" << platform::jsonString(r.description) << "," << rangeJson(r.bits) << "}";
     }
     out << "],\n    \"overlaps\":[";
     for (size_t i = 0; i < map.overlaps.size(); ++i) {

@@ -41,12 +41,13 @@ void setupProjects(CLI::App& app, Streams io, int& exitCode) {
             return;
         }
         // PROJECTS is made here when missing, as start-up would.
-        const fs::path projects = projectsFolder(workspace);
+        const fs::path projects = app::projectsFolder(workspace);
         std::error_code ec;
         if (!fs::is_directory(projects, ec))
             fs::create_directory(projects, ec);
-        if (const EntryStatus created = createProjectFolder(projects, args->name); !created.ok()) {
-            io.err << builtInText(created.error()) << "\n";
+        if (const platform::EntryStatus created = app::createProjectFolder(projects, args->name);
+            !created.ok()) {
+            io.err << i18n::builtInText(created.error()) << "\n";
             exitCode = Exit_Failed;
             return;
         }
@@ -61,7 +62,7 @@ void setupProjects(CLI::App& app, Streams io, int& exitCode) {
             exitCode = Exit_Failed;
             return;
         }
-        for (const std::string& name : Load_Existing_Configuration(projectsFolder(workspace)))
+        for (const std::string& name : app::Load_Existing_Configuration(app::projectsFolder(workspace)))
             io.out << name << "\n";
         exitCode = Exit_Done;
     });

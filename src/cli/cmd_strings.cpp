@@ -22,26 +22,26 @@ struct StringsOptions {
 
 // The table as a UTF-8 language file that gives back exactly this table: every text between two
 // pilcrows, so that blanks at its ends survive and an empty text stays empty.
-void writeLanguageFile(std::ostream& out, const StringTable& table) {
+void writeLanguageFile(std::ostream& out, const i18n::StringTable& table) {
     out << "\xEF\xBB\xBF";
-    for (int n = 0; n < String_Count; ++n)
+    for (int n = 0; n < i18n::String_Count; ++n)
         out << "STR " << n << " =\xC2\xB6" << table[n] << "\xC2\xB6\r\n";
 }
 
-void writeJson(std::ostream& out, const StringTable& table) {
+void writeJson(std::ostream& out, const i18n::StringTable& table) {
     out << "[\n";
-    for (int n = 0; n < String_Count; ++n) {
-        out << "  " << jsonString(table[n]) << (n + 1 < String_Count ? ",\n" : "\n");
+    for (int n = 0; n < i18n::String_Count; ++n) {
+        out << "  " << platform::jsonString(table[n]) << (n + 1 < i18n::String_Count ? ",\n" : "\n");
     }
     out << "]\n";
 }
 
 int runStrings(const StringsOptions& options, Streams io) {
-    StringTable table;
+    i18n::StringTable table;
     if (!options.langFile.empty()) {
         const std::filesystem::path file(options.langFile);
-        const FileRead read = readRegularFile(file, Max_Language_File_Bytes);
-        if (read.failure == FileRead::Failure::TooLarge) {
+        const platform::FileRead read = platform::readRegularFile(file, i18n::Max_Language_File_Bytes);
+        if (read.failure == platform::FileRead::Failure::TooLarge) {
             std::error_code ec;
             const auto size = std::filesystem::file_size(file, ec);
             io.err << options.langFile << ": the file has " << (ec ? 0 : size)
@@ -51,11 +51,12 @@ int runStrings(const StringsOptions& options, Streams io) {
         if (!read.ok()) {
             // "no such file", "is a FIFO, not a file", ...
             io.err << "Cannot read the language file " << options.langFile
-                   << (read.failure == FileRead::Failure::Unreadable ? "" : ": " + read.reason) << "\n";
+                   << (read.failure == platform::FileRead::Failure::Unreadable ? "" : ": " + read.reason)
+                   << "\n";
             return Exit_Failed;
         }
         if (options.lint)
-            for (const LintFinding& f : lintLanguageFile(read.bytes))
+            for (const i18n::LintFinding& f : i18n::lintLanguageFile(read.bytes))
                 io.err << options.langFile << ':' << f.line << ": " << f.message << "\n";
         table.applyLanguageText(read.bytes);
     }

@@ -13,8 +13,9 @@ void setupWorkspace(CLI::App& app, Streams io, int& exitCode) {
                                                     "installation uses");
     cmd->callback([io, &exitCode] {
         // The rule is the configurator's own, applied to the folder its executable is in.
-        const fs::path gui = guiFolderFor(executableFolder());
-        const WorkspaceLocation location = locateWorkspace(gui, WorkspaceEnvironment::current());
+        const fs::path gui = app::guiFolderFor(app::executableFolder());
+        const app::WorkspaceLocation location =
+            app::locateWorkspace(gui, app::WorkspaceEnvironment::current());
         if (location.workspace.empty()) {
             io.err
                 << "No folder for the workspace: neither XDG_DATA_HOME nor HOME names an absolute folder\n";

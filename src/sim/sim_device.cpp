@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <random>
 
-namespace uc::boot {
+namespace uc::sim {
+
+using namespace boot;
 
 namespace {
 
@@ -262,4 +264,4 @@ void SimDevice::storeInternal(uint32_t address, std::span<const uint8_t> bytes) 
     std::copy(bytes.begin(), bytes.end(), m_flash.begin() + address);
 }
 
-} // namespace uc::boot
+} // namespace uc::sim

@@ -12,7 +12,7 @@
 
 // The converter as the simulator plays it: a flash memory, an application mode that only knows
 // how to enter the boot loader, and the boot loader's commands.
-namespace uc::boot {
+namespace uc::sim {
 
 inline constexpr uint16_t Application_Port = 5000;
 inline constexpr uint16_t Boot_Port = 2008;
@@ -48,14 +48,14 @@ public:
     std::function<void(const std::string&)> log;
 
 private:
-    std::vector<uint8_t> execute(const Message& request);
+    std::vector<uint8_t> execute(const boot::Message& request);
     void restart(bool boot);
-    std::optional<std::vector<uint8_t>> admit(const Message& request, bool& fresh);
-    uint8_t erase(Reader& r);
-    uint8_t write(Reader& r);
-    uint8_t read(Reader& r, std::vector<uint8_t>& reply);
-    uint8_t css(Reader& r, std::vector<uint8_t>& reply);
-    uint8_t wid(Reader& r);
+    std::optional<std::vector<uint8_t>> admit(const boot::Message& request, bool& fresh);
+    uint8_t erase(boot::Reader& r);
+    uint8_t write(boot::Reader& r);
+    uint8_t read(boot::Reader& r, std::vector<uint8_t>& reply);
+    uint8_t css(boot::Reader& r, std::vector<uint8_t>& reply);
+    uint8_t wid(boot::Reader& r);
     void storeInternal(uint32_t address, std::span<const uint8_t> bytes);
     void say(const std::string& line) {
         if (log)
@@ -75,4 +75,4 @@ private:
     std::map<uint32_t, std::vector<uint8_t>> m_replies;
 };
 
-} // namespace uc::boot
+} // namespace uc::sim

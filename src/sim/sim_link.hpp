@@ -36,7 +36,7 @@ public:
 
     explicit SimLink(VirtualClock& clock) : m_clock(clock) {}
     // A device at `address`; several may share one address (a misconfigured network).
-    void attach(const Ipv4Octets& address, boot::SimDevice& device) {
+    void attach(const platform::Ipv4Octets& address, SimDevice& device) {
         m_devices.push_back({address, &device});
     }
     void setFate(Fate fate) { m_fate = std::move(fate); }
@@ -54,7 +54,7 @@ private:
     void schedule(bool toDevice, const boot::Endpoint& endpoint, std::span<const uint8_t> datagram);
 
     VirtualClock& m_clock;
-    std::vector<std::pair<Ipv4Octets, boot::SimDevice*>> m_devices;
+    std::vector<std::pair<platform::Ipv4Octets, SimDevice*>> m_devices;
     Fate m_fate;
     std::multimap<std::pair<int64_t, uint64_t>, Event> m_events; // by (time, order of scheduling)
     uint64_t m_order = 0;

@@ -8,6 +8,7 @@
 #include "sim/sim_device.hpp"
 
 using namespace uc::boot;
+using namespace uc::sim;
 using namespace std::chrono_literals;
 
 namespace {

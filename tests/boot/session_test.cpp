@@ -6,6 +6,7 @@
 #include "sim/sim_link.hpp"
 
 using namespace uc::boot;
+using namespace uc::sim;
 using namespace std::chrono_literals;
 using uc::sim::SimLink;
 using uc::sim::VirtualClock;

@@ -28,8 +28,8 @@ struct Workspace {
         uc::test::writeFile(dir / "MASTER" / "Sim51820.sim", std::string(3000, 'F'));
         uc::test::writeFile(dir / "PROJECTS" / "P" / "bin" / "bank.bin", configImage('C'));
     }
-    fs::path writeJob(const std::string& address, uc::UpdateJobChoice choice = {}) {
-        EXPECT_FALSE(uc::test::errorOf(uc::Compile_XML_Parameter(
+    fs::path writeJob(const std::string& address, uc::device::UpdateJobChoice choice = {}) {
+        EXPECT_FALSE(uc::test::errorOf(uc::device::Compile_XML_Parameter(
             {address, dir / "MASTER", dir / "PROJECTS" / "P", choice}, dir.path())));
         return dir / "Ethernet_Update.xml";
     }
@@ -40,7 +40,7 @@ TEST(UpdatePlan, ReadsTheJobTheConfiguratorWrites) {
     const auto result = uc::boot::readUpdatePlan(w.writeJob(" 127.0.0.021"));
     ASSERT_TRUE(std::holds_alternative<uc::boot::UpdatePlan>(result)) << std::get<std::string>(result);
     const auto& plan = std::get<uc::boot::UpdatePlan>(result);
-    EXPECT_EQ(plan.address, (uc::Ipv4Octets{127, 0, 0, 21}));
+    EXPECT_EQ(plan.address, (uc::platform::Ipv4Octets{127, 0, 0, 21}));
     EXPECT_EQ(plan.applicationPort, 5000);
     EXPECT_EQ(plan.protections, std::vector<uint8_t>{0xE8});
     ASSERT_EQ(plan.operations.size(), 2u);

@@ -3,5 +3,5 @@
 #include "core/platform/atomic_file.hpp"
 
 bool saveChecked() {
-    return uc::writeFileAtomic("out.bin", "bytes").ok();
+    return uc::platform::writeFileAtomic("out.bin", "bytes").ok();
 }

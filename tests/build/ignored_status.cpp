@@ -3,5 +3,5 @@
 #include "core/platform/atomic_file.hpp"
 
 void saveQuietly() {
-    uc::writeFileAtomic("out.bin", "bytes");
+    uc::platform::writeFileAtomic("out.bin", "bytes");
 }

@@ -50,7 +50,7 @@ TEST(CliCheck, NamesARowWithoutCommunityNameThatHasRowsBelow) {
                             "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
     const CheckRun r = check(dir.path());
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "Error row 2" + uc::StringTable()[1132] + "\n");
+    EXPECT_EQ(r.out, "Error row 2" + uc::i18n::StringTable()[1132] + "\n");
     EXPECT_EQ(
         r.out.rfind("Error row 2!! [SNMP Read] Community Name is empty, but rows below it hold data", 0), 0u)
         << r.out;
@@ -71,7 +71,7 @@ TEST(CliCheck, DuplicateDescriptionsAcrossTables) {
             "Position='4' Bit='0' NumBits='2' Description='a'/></SNMP_Trap_Write></SNMP_Trap>");
     const CheckRun r = check(dir.path());
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, uc::StringTable()[1080] + "\n");
+    EXPECT_EQ(r.out, uc::i18n::StringTable()[1080] + "\n");
 }
 
 TEST(CliCheck, CommunicationSettingsAreCheckedFirst) {
@@ -80,7 +80,7 @@ TEST(CliCheck, CommunicationSettingsAreCheckedFirst) {
     uc::test::writeFile(dir / "SNMP_Trap.xml", "<SNMP_Trap/>"); // malformed, but never reached
     const CheckRun r = check(dir.path());
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, uc::StringTable()[152] + "\n");
+    EXPECT_EQ(r.out, uc::i18n::StringTable()[152] + "\n");
 }
 
 TEST(CliCheck, MalformedDocumentsAndMissingFolderFail) {

@@ -52,7 +52,7 @@ TEST(CliNew, RefusalsPrintTheMessageAndCreateNothing) {
         SCOPED_TRACE("name: \"" + c.name + "\"");
         const CliResult r = cli({"new", ws, "--", c.name});
         EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.err, std::string(uc::builtInText(c.entry)) + "\n");
+        EXPECT_EQ(r.err, std::string(uc::i18n::builtInText(c.entry)) + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(tree(tmp.path()), before);
     }

@@ -51,8 +51,8 @@ pugi::xml_node runJobCommand(const Row& r, const fs::path& workspace, pugi::xml_
         args.push_back("--no-read-config");
     const uc::test::CliRun run = uc::test::runCliInProcess(args);
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_TRUE(uc::loadXmlFile(workspace / "Ethernet_Update.xml", doc).ok);
-    return uc::documentRoot(doc);
+    EXPECT_TRUE(uc::platform::loadXmlFile(workspace / "Ethernet_Update.xml", doc).ok);
+    return uc::platform::documentRoot(doc);
 }
 
 TEST(UpdateJob, EveryCombinationOfTheFourChoices) {
@@ -60,10 +60,10 @@ TEST(UpdateJob, EveryCombinationOfTheFourChoices) {
         const std::string label = std::string("firmware ") + (r.firmware ? "on" : "off") + ", read " +
                                   (r.readFirm ? "on" : "off") + ", config " + (r.conf ? "on" : "off") +
                                   ", read " + (r.readConf ? "on" : "off");
-        uc::UpdateJobInput in{
+        uc::device::UpdateJobInput in{
             "10.0.0.7", "/w/MASTER", "/w/PROJECTS/Plant", {r.firmware, r.readFirm, r.conf, r.readConf}};
         pugi::xml_document direct;
-        ASSERT_TRUE(direct.load_string(uc::composeUpdateJob(in).c_str())) << label;
+        ASSERT_TRUE(direct.load_string(uc::device::composeUpdateJob(in).c_str())) << label;
 
         // The command line writes the same document for the same choice.
         uc::test::TempDir ws;
@@ -71,9 +71,9 @@ TEST(UpdateJob, EveryCombinationOfTheFourChoices) {
         runJobCommand(r, ws.path(), viaCli);
         in.Master_Path = ws.path() / "MASTER";
         in.Project_Path = ws.path() / "PROJECTS" / "Plant";
-        EXPECT_EQ(uc::test::readFile(ws / "Ethernet_Update.xml"), uc::composeUpdateJob(in)) << label;
+        EXPECT_EQ(uc::test::readFile(ws / "Ethernet_Update.xml"), uc::device::composeUpdateJob(in)) << label;
 
-        pugi::xml_node ops = uc::documentRoot(direct).child("Operations");
+        pugi::xml_node ops = uc::platform::documentRoot(direct).child("Operations");
         ASSERT_TRUE(ops) << label; // present even when empty
         size_t i = 0;
         for (pugi::xml_node op : ops.children()) {
@@ -128,9 +128,9 @@ TEST(JobCommand, RelativeWorkspaceIsMadeAbsolute) {
     fs::current_path(before);
     ASSERT_EQ(run.code, 0) << run.err;
     pugi::xml_document doc;
-    ASSERT_TRUE(uc::loadXmlFile(ws / "Ethernet_Update.xml", doc).ok);
+    ASSERT_TRUE(uc::platform::loadXmlFile(ws / "Ethernet_Update.xml", doc).ok);
     const std::string bank =
-        uc::documentRoot(doc).child("Operations").last_child().child_value("Ope_FileName");
+        uc::platform::documentRoot(doc).child("Operations").last_child().child_value("Ope_FileName");
     EXPECT_EQ(fs::path(bank), fs::canonical(ws.path()) / "PROJECTS" / "Plant" / "bin" / "bank.bin");
 }
 

@@ -34,10 +34,10 @@ TEST(StringsCommand, PrintsALanguageFileThatGivesBackTheTable) {
     EXPECT_EQ(r.out.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(r.out.find("STR 9 =" + P + "None Configuration Opened " + P + "\r\n"), std::string::npos);
 
-    uc::StringTable expected;
+    uc::i18n::StringTable expected;
     expected.applyLanguageText(uc::test::readFile(dir / "in.lng"));
-    uc::StringTable readBack;
-    for (int n = 0; n < uc::String_Count; ++n)
+    uc::i18n::StringTable readBack;
+    for (int n = 0; n < uc::i18n::String_Count; ++n)
         readBack.set(n, "x"); // every entry must be named
     readBack.applyLanguageText(r.out);
     EXPECT_EQ(readBack.entries(), expected.entries());
@@ -123,7 +123,7 @@ TEST(StringsCommand, LintDropsOneCharacterBeforeEquals) {
 
 TEST(StringsCommand, RefusesAFileItCannotRead) {
     uc::test::TempDir dir;
-    std::string big(uc::Max_Language_File_Bytes + 1, ' ');
+    std::string big(uc::i18n::Max_Language_File_Bytes + 1, ' ');
     uc::test::writeFile(dir / "big.lng", big);
     std::filesystem::create_directory(dir / "folder.lng");
     struct Case {
@@ -164,10 +164,10 @@ namespace {
 // them, or it would override a corrected text with the old one.
 TEST(ShippedEnglishFile, AgreesWithTheBuiltInTexts) {
     const auto file = std::filesystem::path(UC51820_SOURCE_DIR) / "lang" / "English.lng";
-    uc::StringTable fromFile;
+    uc::i18n::StringTable fromFile;
     ASSERT_TRUE(fromFile.Read_Lang_File(file));
-    const uc::StringTable builtIn;
-    for (int n = 0; n < uc::String_Count; ++n)
+    const uc::i18n::StringTable builtIn;
+    for (int n = 0; n < uc::i18n::String_Count; ++n)
         EXPECT_EQ(fromFile[n], builtIn[n]) << "entry " << n;
 }
 
@@ -178,18 +178,19 @@ namespace {
 // Every text this edition shows is translated by each shipped language, so a message added to
 // the program later cannot appear in English in the middle of an Italian window unnoticed.
 TEST(ShippedTranslations, NameEveryEntryThatHasABuiltInText) {
-    const uc::StringTable builtIn;
+    const uc::i18n::StringTable builtIn;
     for (const char* language : {"Italiano.lng", "Deutsch.lng"}) {
         const auto file = std::filesystem::path(UC51820_SOURCE_DIR) / "lang" / language;
-        const uc::FileRead read = uc::readRegularFile(file, uc::Max_Language_File_Bytes);
+        const uc::platform::FileRead read =
+            uc::platform::readRegularFile(file, uc::i18n::Max_Language_File_Bytes);
         ASSERT_TRUE(read.ok()) << language;
         const std::string* bytes = &read.bytes;
-        uc::StringTable named;
+        uc::i18n::StringTable named;
         const std::string unnamed = "\x01";
-        for (int n = 0; n < uc::String_Count; ++n)
+        for (int n = 0; n < uc::i18n::String_Count; ++n)
             named.set(n, unnamed);
         named.applyLanguageText(*bytes);
-        for (int n = 0; n < uc::String_Count; ++n) {
+        for (int n = 0; n < uc::i18n::String_Count; ++n) {
             if (builtIn[n] != " ") {
                 EXPECT_NE(named[n], unnamed) << language << " lacks entry " << n;
             }

@@ -42,25 +42,25 @@ std::unique_ptr<ui::Launcher::Handle> FakeLauncher::start(const QString& program
     return std::make_unique<FakeHandle>(runsForever);
 }
 
-EchoReply FakeIcmpEcho::echo(const Ipv4Octets& to, const std::function<void()>&) {
+device::EchoReply FakeIcmpEcho::echo(const platform::Ipv4Octets& to, const std::function<void()>&) {
     hosts.push_back(to);
-    const EchoReply r = answers.empty() ? fallback : answers.front();
+    const device::EchoReply r = answers.empty() ? fallback : answers.front();
     if (!answers.empty())
         answers.pop_front();
-    m_clock.t += r == EchoReply::Data ? std::chrono::milliseconds(1) : std::chrono::milliseconds(400);
+    m_clock.t += r == device::EchoReply::Data ? std::chrono::milliseconds(1) : std::chrono::milliseconds(400);
     return r;
 }
 
 TestContext::TestContext(const std::filesystem::path& workspace)
     : ctx(state, strings, prompts, browser, launcher, http, clock, icmp) {
-    startUp(state, strings, workspace);
+    app::startUp(state, strings, workspace);
 }
 
 void TestContext::activateProject(const std::string& name) {
     state.Project_Name = name;
     state.Project_Path = state.Projects_Path / name;
     std::filesystem::create_directories(state.Project_Path / "bin");
-    Set_Files(state);
+    app::Set_Files(state);
 }
 
 } // namespace uc::test

@@ -74,10 +74,10 @@ public:
 class FakeIcmpEcho final : public ui::IcmpEcho {
 public:
     explicit FakeIcmpEcho(FakeClock& clock) : m_clock(clock) {}
-    EchoReply echo(const Ipv4Octets& to, const std::function<void()>& pump) override;
-    std::deque<EchoReply> answers;          // the next answers
-    EchoReply fallback = EchoReply::NoData; // once they are used up
-    std::vector<Ipv4Octets> hosts;          // the addresses asked
+    device::EchoReply echo(const platform::Ipv4Octets& to, const std::function<void()>& pump) override;
+    std::deque<device::EchoReply> answers;                  // the next answers
+    device::EchoReply fallback = device::EchoReply::NoData; // once they are used up
+    std::vector<platform::Ipv4Octets> hosts;                // the addresses asked
 
 private:
     FakeClock& m_clock;
@@ -86,8 +86,8 @@ private:
 // Everything a window needs, over a temporary workspace.
 struct TestContext {
     explicit TestContext(const std::filesystem::path& workspace);
-    AppState state;
-    StringTable strings;
+    app::AppState state;
+    i18n::StringTable strings;
     FakePrompts prompts;
     FakeBrowser browser;
     FakeLauncher launcher;

@@ -195,7 +195,7 @@ void grabFileNameDialog(Grabber& g) {
 void grabUpdateWindow(Grabber& g) {
     Workspace ws(true);
     ws.t->state.Last_IP_Address = "192.168.1.10";
-    ws.t->icmp.fallback = EchoReply::Data; // every address answers
+    ws.t->icmp.fallback = device::EchoReply::Data; // every address answers
     ui::TFBootTCP w(ws.ctx());
     g.save(&w, "boot_tcp_address");
     child<QPushButton>(&w, "Btn_Ping")->click();

@@ -43,7 +43,7 @@ std::string testFirmware(size_t size) {
     return image;
 }
 
-int openPort(const uc::Ipv4Octets& address, uint16_t port) {
+int openPort(const uc::platform::Ipv4Octets& address, uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (!testFirmwareFile.empty()) {
-        if (const uc::Status written = uc::writeFileAtomic(testFirmwareFile, testFirmware(testFirmwareSize));
+        if (const uc::platform::Status written =
+                uc::platform::writeFileAtomic(testFirmwareFile, testFirmware(testFirmwareSize));
             !written.ok()) {
             std::cerr << "The test firmware could not be written: " << written.error() << "\n";
             return 1;
@@ -119,15 +120,15 @@ int main(int argc, char** argv) {
                   << " bytes, not for a real converter): " << testFirmwareFile << "\n";
         return 0;
     }
-    const auto address = uc::parseIpv4Host(addressText);
+    const auto address = uc::platform::parseIpv4Host(addressText);
     if (!address) {
         std::cerr << "--address \"" << addressText << "\" is not an IPv4 address of four decimal octets\n";
         return 2;
     }
-    uc::boot::SimDevice::Options options;
+    uc::sim::SimDevice::Options options;
     options.startInBoot = startInBoot;
     if (!corruptFlashAt.empty()) {
-        const int32_t at = uc::strToIntDef(corruptFlashAt, -1);
+        const int32_t at = uc::platform::strToIntDef(corruptFlashAt, -1);
         if (at < 0 || static_cast<uint32_t>(at) >= uc::boot::Flash_Size) {
             std::cerr << "--corrupt-flash-at \"" << corruptFlashAt
                       << "\" is not an address in the flash memory\n";
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     }
     std::vector<uint8_t> flash;
     if (std::filesystem::exists(flashFile)) {
-        const uc::FileRead read = uc::readRegularFile(flashFile, uc::boot::Flash_Size);
+        const uc::platform::FileRead read = uc::platform::readRegularFile(flashFile, uc::boot::Flash_Size);
         if (!read.ok() || read.bytes.size() != uc::boot::Flash_Size) {
             std::cerr << "The flash file " << flashFile << " is not a " << uc::boot::Flash_Size
                       << "-byte memory image\n";
@@ -145,10 +146,10 @@ int main(int argc, char** argv) {
         }
         flash.assign(read.bytes.begin(), read.bytes.end());
     }
-    uc::boot::SimDevice device(std::move(flash), options);
+    uc::sim::SimDevice device(std::move(flash), options);
     const auto save = [&] {
         const auto& f = device.flash();
-        const uc::Status saved = uc::writeFileAtomic(
+        const uc::platform::Status saved = uc::platform::writeFileAtomic(
             flashFile, std::string_view(reinterpret_cast<const char*>(f.data()), f.size()));
         if (!saved.ok())
             std::cerr << "The flash file could not be saved: " << saved.error() << "\n";
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     device.log = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
     device.onConfigurationImage = [&](std::span<const uint8_t> image) { printConfiguration(image); };
 
-    const uint16_t ports[] = {uc::boot::Application_Port, uc::boot::Boot_Port, uc::boot::Boot_Port_Sec};
+    const uint16_t ports[] = {uc::sim::Application_Port, uc::sim::Boot_Port, uc::sim::Boot_Port_Sec};
     pollfd fds[3];
     for (int i = 0; i < 3; ++i) {
         fds[i] = {openPort(*address, ports[i]), POLLIN, 0};

@@ -36,11 +36,11 @@ fs::path ownFolder(const char* argv0) {
 
 // The job beside the program when there is one, else the one in the working folder.
 fs::path defaultJob(const char* argv0) {
-    const fs::path beside = ownFolder(argv0) / uc::Update_Job_File;
+    const fs::path beside = ownFolder(argv0) / uc::device::Update_Job_File;
     std::error_code ec;
     if (fs::exists(beside, ec))
         return beside;
-    return fs::current_path(ec) / uc::Update_Job_File;
+    return fs::current_path(ec) / uc::device::Update_Job_File;
 }
 
 bool displayPresent() {
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         console = true;
     }
     if (!console && displayPresent()) {
-        outcome = runWithProgressWindow(argc, argv, uc::Update_Job_Title, [&](const RunCallbacks& c) {
+        outcome = runWithProgressWindow(argc, argv, uc::device::Update_Job_Title, [&](const RunCallbacks& c) {
             return work(c.progress, [&](const std::string& line) {
                 std::cout << line << "\n" << std::flush;
                 c.log(line);

@@ -4,7 +4,7 @@
 #include "core/device/update_job.hpp"
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::app {
 
 namespace fs = std::filesystem;
 
@@ -28,7 +28,7 @@ std::vector<fs::path> AppState::languageFolders() const {
 }
 
 fs::path AppState::updateTool() const {
-    const fs::path own = Workspace_Path / Update_Tool_File;
+    const fs::path own = Workspace_Path / device::Update_Tool_File;
     std::error_code ec;
     if (Installed_Update_Tool.empty() || fs::exists(own, ec))
         return own;
@@ -45,7 +45,7 @@ bool isSafeProjectName(const std::string& name) {
         return true;
     if (name[0] == '.')
         return false;
-    if (name.find_first_of("/\\") != std::string::npos || holdsControlCharacter(name))
+    if (name.find_first_of("/\\") != std::string::npos || platform::holdsControlCharacter(name))
         return false;
     return !fs::path(name).is_absolute();
 }
@@ -61,4 +61,4 @@ void decideActiveProject(AppState& state) {
     Set_Files(state);
 }
 
-} // namespace uc
+} // namespace uc::app

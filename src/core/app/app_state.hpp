@@ -7,7 +7,7 @@
 
 // The application state the main window owns: workspace paths, the active project and its
 // document paths, the last device address, the language and the option flags.
-namespace uc {
+namespace uc::app {
 
 inline constexpr const char* Default_IP_Address = "192.168.2.205";
 inline constexpr const char* Default_Language = "English";
@@ -45,7 +45,7 @@ struct AppState {
     std::filesystem::path SaveMIB_FileName;
 
     bool projectActive() const { return !Project_Path.empty(); }
-    std::filesystem::path settingsFile() const { return uc::settingsFile(Workspace_Path); }
+    std::filesystem::path settingsFile() const { return uc::app::settingsFile(Workspace_Path); }
     // Where language files and flags are read from: LANGUAGE, then the installation's folder.
     std::vector<std::filesystem::path> languageFolders() const;
     // The update tool: Ethernet_Update.exe in the workspace when there is one, else the
@@ -68,4 +68,4 @@ bool isSafeProjectName(const std::string& name);
 // and its name is safe; otherwise no project is active and the name is kept. Then Set_Files.
 void decideActiveProject(AppState& state);
 
-} // namespace uc
+} // namespace uc::app

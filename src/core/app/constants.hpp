@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Built-in constants of the configurator and of its maker.
-namespace uc {
+namespace uc::app {
 
 inline constexpr const char* SW_Code = "UC51820";
 inline constexpr const char* SW_Desc = "PROFINET Slave / SNMP - Converter";
@@ -36,4 +36,4 @@ inline constexpr const char* Version_Query_Path = "/home/download/GetversionSW.a
 // Comment written after the root element of every project document.
 inline constexpr const char* Document_Version_Comment = "SW_VERSION = 1.200";
 
-} // namespace uc
+} // namespace uc::app

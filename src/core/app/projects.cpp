@@ -6,14 +6,14 @@
 #include "core/app/workspace_paths.hpp"
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::app {
 
 namespace fs = std::filesystem;
 
 namespace {
 
 bool isUtf8(const std::string& text) {
-    return fromCodePoints(toCodePoints(text)) == text;
+    return platform::fromCodePoints(platform::toCodePoints(text)) == text;
 }
 
 // Names that could reach outside PROJECTS or could not be shown and typed back are refused
@@ -33,18 +33,18 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
         });
     if (folded)
         return true;
-    if (!equalsIgnoreAsciiCase(a, b))
+    if (!platform::equalsIgnoreAsciiCase(a, b))
         return false;
     return a < b;
 }
 
 } // namespace
 
-EntryStatus createProjectFolder(const fs::path& projectsPath, const std::string& name) {
+platform::EntryStatus createProjectFolder(const fs::path& projectsPath, const std::string& name) {
     if (name.empty())
-        return EntryStatus::failure(Entry_Project_Name_Empty);
+        return platform::EntryStatus::failure(Entry_Project_Name_Empty);
     if (!isAcceptableName(name))
-        return EntryStatus::failure(Entry_Project_Not_Created);
+        return platform::EntryStatus::failure(Entry_Project_Not_Created);
 
     const fs::path folder = projectsPath / name;
     std::error_code ec;
@@ -52,23 +52,23 @@ EntryStatus createProjectFolder(const fs::path& projectsPath, const std::string&
     // into a place outside PROJECTS.
     const fs::file_status status = fs::symlink_status(folder, ec);
     if (fs::is_directory(status))
-        return EntryStatus::failure(Entry_Project_Exists);
+        return platform::EntryStatus::failure(Entry_Project_Exists);
     if (fs::exists(status))
-        return EntryStatus::failure(Entry_Project_Not_Created);
+        return platform::EntryStatus::failure(Entry_Project_Not_Created);
 
     ec.clear();
     const bool created = fs::create_directory(folder, ec);
     if (ec)
-        return EntryStatus::failure(Entry_Project_Not_Created);
+        return platform::EntryStatus::failure(Entry_Project_Not_Created);
     if (!created)
-        return EntryStatus::failure(Entry_Project_Exists); // made by someone else meanwhile
+        return platform::EntryStatus::failure(Entry_Project_Exists); // made by someone else meanwhile
 
     fs::create_directories(imageFolder(folder), ec); // not reported, as the compiler makes it again
     return {};
 }
 
-EntryStatus Create_Project(AppState& state, const std::string& name) {
-    if (EntryStatus created = createProjectFolder(state.Projects_Path, name); !created.ok())
+platform::EntryStatus Create_Project(AppState& state, const std::string& name) {
+    if (platform::EntryStatus created = createProjectFolder(state.Projects_Path, name); !created.ok())
         return created;
     state.Project_Name = name;
     state.Project_Path = state.Projects_Path / name;
@@ -101,8 +101,9 @@ int Search_Open_Conf(const std::vector<std::string>& list, const std::string& na
     const auto exact = std::find(list.begin(), list.end(), name);
     if (exact != list.end())
         return static_cast<int>(exact - list.begin());
-    const auto folded = std::find_if(
-        list.begin(), list.end(), [&](const std::string& line) { return equalsIgnoreAsciiCase(line, name); });
+    const auto folded = std::find_if(list.begin(), list.end(), [&](const std::string& line) {
+        return platform::equalsIgnoreAsciiCase(line, name);
+    });
     if (folded != list.end())
         return static_cast<int>(folded - list.begin());
     return -1;
@@ -122,4 +123,4 @@ int preselectedLine(const std::vector<std::string>& list, const AppState& state)
     return found >= 0 ? found : 0;
 }
 
-} // namespace uc
+} // namespace uc::app

@@ -8,7 +8,7 @@
 #include "core/platform/status.hpp"
 
 // Project folders under PROJECTS: creating one, listing them, finding one by name.
-namespace uc {
+namespace uc::app {
 
 // String-table entries of the refusals of a new project name.
 inline constexpr int Entry_Project_Not_Created = 43; // refused name, or the folder cannot be made
@@ -24,11 +24,11 @@ inline constexpr int Entry_Project_Name_Empty = 45;
 //   43  the file system refuses the folder (a file of that name, PROJECTS missing, too long...).
 // Nothing is created on a refusal. A `bin` folder that cannot be made is not reported.
 // Blanks are part of the name: nothing is trimmed.
-EntryStatus createProjectFolder(const std::filesystem::path& projectsPath, const std::string& name);
+platform::EntryStatus createProjectFolder(const std::filesystem::path& projectsPath, const std::string& name);
 
 // New configuration: createProjectFolder under Projects_Path; on success the new folder is the
 // active project (Project_Name, Project_Path, Set_Files). On a refusal the state is unchanged.
-EntryStatus Create_Project(AppState& state, const std::string& name);
+platform::EntryStatus Create_Project(AppState& state, const std::string& name);
 
 // Load_Existing_Configuration: the names of the project folders, sorted ignoring letter case,
 // ties broken by the exact name. Files, hidden folders and names that New would refuse are
@@ -46,4 +46,4 @@ std::string activeProjectFolderName(const AppState& state);
 // -1 for an empty list.
 int preselectedLine(const std::vector<std::string>& list, const AppState& state);
 
-} // namespace uc
+} // namespace uc::app

@@ -4,7 +4,7 @@
 #include "core/platform/text.hpp"
 #include "core/platform/xml.hpp"
 
-namespace uc {
+namespace uc::app {
 
 namespace {
 
@@ -12,7 +12,7 @@ std::optional<std::string> valueOf(const pugi::xml_node& root, const char* group
     const pugi::xml_node g = root.child(group);
     if (!g)
         return std::nullopt;
-    return childText(g, element);
+    return platform::childText(g, element);
 }
 
 } // namespace
@@ -28,7 +28,7 @@ SettingsRead readSettings(AppState& state) {
 
     pugi::xml_document doc;
     const auto path = state.settingsFile();
-    const XmlLoad load = loadXmlFile(path, doc, 1024 * 1024);
+    const platform::XmlLoad load = platform::loadXmlFile(path, doc, 1024 * 1024);
     result.existed = load.exists;
     if (!load.exists)
         return result;
@@ -38,7 +38,7 @@ SettingsRead readSettings(AppState& state) {
         state.Settings_Unreadable = true;
         return result;
     }
-    const pugi::xml_node root = documentRoot(doc);
+    const pugi::xml_node root = platform::documentRoot(doc);
     if (auto v = valueOf(root, "lastproj", "projectname"))
         state.Project_Name = *v;
     if (auto v = valueOf(root, "lastipadd", "ipaddress"))
@@ -47,7 +47,7 @@ SettingsRead readSettings(AppState& state) {
         state.Language = *v;
     auto flag = [&](const char* name) {
         const auto v = valueOf(root, "lastinternet", name);
-        return v && isFlagSet(*v);
+        return v && platform::isFlagSet(*v);
     };
     state.Enable_Internet = flag("enable_internet");
     state.Enable_Update = flag("enable_update");
@@ -73,26 +73,27 @@ std::string settingsDocument(const AppState& state) {
     value(internet, "enable_update", state.Enable_Update ? "1" : "0");
     value(internet, "enable_jump_field_tables", state.Enable_Jump_Field_Tables ? "1" : "0");
     value(internet, "Double_Click_Auto_Size", state.Enable_Double_Click_Auto_Size ? "1" : "0");
-    return xmlToString(doc, true, true);
+    return platform::xmlToString(doc, true, true);
 }
 
-Status checkSettingsText(const AppState& state) {
+platform::Status checkSettingsText(const AppState& state) {
     for (const auto& [element, text] :
          {std::pair{"projectname", &state.Project_Name}, std::pair{"ipaddress", &state.Last_IP_Address},
           std::pair{"language", &state.Language}})
-        if (const Status checked = checkXmlText(*text); !checked.ok())
+        if (const platform::Status checked = platform::checkXmlText(*text); !checked.ok())
             return std::string("Travio.xml: the ") + element + " " + checked.error();
     return {};
 }
 
-Status Save_Setting(AppState& state) {
-    if (Status text = checkSettingsText(state); !text.ok())
+platform::Status Save_Setting(AppState& state) {
+    if (platform::Status text = checkSettingsText(state); !text.ok())
         return text;
-    const KeepOld keep = state.Settings_Unreadable ? KeepOld::AsBad : KeepOld::No;
-    Status written = writeDocument(state.settingsFile(), settingsDocument(state), keep);
+    const platform::KeepOld keep =
+        state.Settings_Unreadable ? platform::KeepOld::AsBad : platform::KeepOld::No;
+    platform::Status written = platform::writeDocument(state.settingsFile(), settingsDocument(state), keep);
     if (written.ok())
         state.Settings_Unreadable = false;
     return written;
 }
 
-} // namespace uc
+} // namespace uc::app

@@ -7,7 +7,7 @@
 #include "core/platform/status.hpp"
 
 // The settings file Travio.xml in the workspace.
-namespace uc {
+namespace uc::app {
 
 struct SettingsRead {
     bool existed = false;
@@ -26,11 +26,11 @@ std::string settingsDocument(const AppState& state);
 
 // A text of the state the document could not give back unchanged (see checkXmlText), naming its
 // element; or nothing.
-Status checkSettingsText(const AppState& state);
+platform::Status checkSettingsText(const AppState& state);
 
 // Save_Setting: writes Travio.xml atomically; a text checkSettingsText names is refused and
 // nothing is written. When it could not be read, it is first kept as Travio.xml.bad; if that fails
 // it is not replaced. Returns the error message on failure.
-Status Save_Setting(AppState& state);
+platform::Status Save_Setting(AppState& state);
 
-} // namespace uc
+} // namespace uc::app

@@ -2,15 +2,15 @@
 
 #include "core/app/settings.hpp"
 
-namespace uc {
+namespace uc::app {
 
-StartupReport startUp(AppState& state, StringTable& strings, const std::filesystem::path& workspace) {
+StartupReport startUp(AppState& state, i18n::StringTable& strings, const std::filesystem::path& workspace) {
     StartupReport report;
     initWorkspace(state, workspace);
     const SettingsRead settings = readSettings(state);
     if (settings.error)
         report.settingsError = *settings.error;
-    state.Language = Load_Language(strings, state.languageFolders(), state.Language);
+    state.Language = i18n::Load_Language(strings, state.languageFolders(), state.Language);
     decideActiveProject(state);
     state.Row_Clipboard.clear();
     state.Mib_Objects.clear();
@@ -18,10 +18,10 @@ StartupReport startUp(AppState& state, StringTable& strings, const std::filesyst
     return report;
 }
 
-StartupReport startUp(AppState& state, StringTable& strings, const WorkspaceLocation& location) {
+StartupReport startUp(AppState& state, i18n::StringTable& strings, const WorkspaceLocation& location) {
     if (location.mode == WorkspaceMode::Installed) {
         // Without its folder nothing is read or created anywhere else.
-        if (const Status prepared = prepareWorkspace(location.workspace); !prepared.ok()) {
+        if (const platform::Status prepared = prepareWorkspace(location.workspace); !prepared.ok()) {
             StartupReport report;
             report.workspaceError = prepared.error();
             return report;
@@ -32,4 +32,4 @@ StartupReport startUp(AppState& state, StringTable& strings, const WorkspaceLoca
     return startUp(state, strings, location.workspace);
 }
 
-} // namespace uc
+} // namespace uc::app

@@ -8,7 +8,7 @@
 #include "core/app/workspace_location.hpp"
 #include "core/i18n/string_table.hpp"
 
-namespace uc {
+namespace uc::app {
 
 struct StartupReport {
     // The settings file could not be read; its defaults were taken (message for the user).
@@ -19,11 +19,11 @@ struct StartupReport {
 
 // Start-up reading: workspace folders, settings file, string table for the language, then the
 // active project and Set_Files.
-StartupReport startUp(AppState& state, StringTable& strings, const std::filesystem::path& workspace);
+StartupReport startUp(AppState& state, i18n::StringTable& strings, const std::filesystem::path& workspace);
 
 // The same for a located workspace: in installed mode the workspace folder is created first when
 // missing (when it cannot be, only workspaceError is set and nothing else is done), and the
 // installation's language folder and update tool are recorded in the state.
-StartupReport startUp(AppState& state, StringTable& strings, const WorkspaceLocation& location);
+StartupReport startUp(AppState& state, i18n::StringTable& strings, const WorkspaceLocation& location);
 
-} // namespace uc
+} // namespace uc::app

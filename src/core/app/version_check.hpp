@@ -5,7 +5,7 @@
 
 // The update check of the Software Options window: what is asked of the maker's update server and
 // how its answer is judged.
-namespace uc {
+namespace uc::app {
 
 // http://<maker's host>/home/download/GetversionSW.asp?nomesw=UC51820
 std::string versionQueryUrl();
@@ -26,4 +26,4 @@ struct UpdateControls {
 };
 UpdateControls Update_CheckBox(bool internetTicked, bool updateTicked);
 
-} // namespace uc
+} // namespace uc::app

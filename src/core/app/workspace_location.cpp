@@ -11,7 +11,7 @@
 #include "core/app/workspace_paths.hpp"
 #include "core/device/update_job.hpp"
 
-namespace uc {
+namespace uc::app {
 
 namespace fs = std::filesystem;
 
@@ -75,7 +75,7 @@ WorkspaceLocation locateWorkspace(const fs::path& executableFolder, const Worksp
         location.workspace = (data / Workspace_Folder_Name).lexically_normal();
     location.shippedLanguages = (executableFolder / Shipped_Languages_From_Bin).lexically_normal();
     location.installedUpdateTool =
-        (executableFolder / Installed_Tools_From_Bin / Update_Tool_File).lexically_normal();
+        (executableFolder / Installed_Tools_From_Bin / device::Update_Tool_File).lexically_normal();
     return location;
 }
 
@@ -97,7 +97,7 @@ fs::path guiFolderFor(const fs::path& companionFolder) {
     return companionFolder;
 }
 
-Status prepareWorkspace(const fs::path& workspace) {
+platform::Status prepareWorkspace(const fs::path& workspace) {
     if (workspace.empty() || !workspace.is_absolute())
         return std::string(
             "No folder for the workspace: neither XDG_DATA_HOME nor HOME names an absolute folder");
@@ -118,4 +118,4 @@ Status prepareWorkspace(const fs::path& workspace) {
     return {};
 }
 
-} // namespace uc
+} // namespace uc::app

@@ -14,7 +14,7 @@
 // an absolute path, else $HOME/.local/share/uc51820. The installation's language files live in
 // <prefix>/share/uc51820/LANGUAGE and its update tool in <prefix>/lib/uc51820, both found from the
 // executable's folder <prefix>/bin, so an installation under any prefix finds its own files.
-namespace uc {
+namespace uc::app {
 
 inline constexpr const char* Workspace_Folder_Name = "uc51820";
 inline constexpr const char* Portable_Marker_File = "portable";
@@ -65,6 +65,6 @@ std::filesystem::path guiFolderFor(const std::filesystem::path& companionFolder)
 // Creates the workspace folder and the folders above it that are missing, each with mode 0700 (a
 // workspace holds pass phrases); start-up then adds PROJECTS, MASTER and LANGUAGE. Returns the
 // error message, or nothing when the folder is there.
-Status prepareWorkspace(const std::filesystem::path& workspace);
+platform::Status prepareWorkspace(const std::filesystem::path& workspace);
 
-} // namespace uc
+} // namespace uc::app

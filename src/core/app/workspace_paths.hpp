@@ -11,7 +11,7 @@
 //   <workspace>/MASTER/                 firmware images
 //   <workspace>/LANGUAGE/               language files
 //   <workspace>/PROJECTS/<name>/        one project: ParGen.xml, SNMP_Trap.xml, bin/bank.bin
-namespace uc {
+namespace uc::app {
 
 inline constexpr const char* Projects_Folder_Name = "PROJECTS";
 inline constexpr const char* Master_Folder_Name = "MASTER";
@@ -57,4 +57,4 @@ inline std::filesystem::path imageFile(const std::filesystem::path& project) {
     return imageFolder(project) / Image_File_Name;
 }
 
-} // namespace uc
+} // namespace uc::app

@@ -5,13 +5,13 @@
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::comm {
 
 namespace {
 
 // A text that does not convert gives -1 and so fails every range.
 bool inRange(const std::string& text, int low, int high) {
-    const int32_t n = strToIntDef(text, -1);
+    const int32_t n = platform::strToIntDef(text, -1);
     return n >= low && n <= high;
 }
 
@@ -35,7 +35,7 @@ std::optional<int> Controllo_Dati(const ParGenFields& f) {
     if (f.CB_EN_GAT)
         if (auto e = octets(f.E_GAT, 160))
             return e;
-    if (strToIntDef(f.E_PORT, -1) != Profinet_Port_Number)
+    if (platform::strToIntDef(f.E_PORT, -1) != Profinet_Port_Number)
         return 165;
     if (!inRange(f.E_NB_IN_PROFINET, 1, 1023))
         return 922;
@@ -49,9 +49,9 @@ std::optional<int> Controllo_Dati(const ParGenFields& f) {
         if (auto e = octets(f.E_SNMP_GAT, 932))
             return e;
     if (f.CB_SNMP_Version == Snmp_Version_3 && f.CB_SNMP_Secure_Lev == Security_Auth_Priv &&
-        codePointCount(trimBlanks(f.E_SNMP_Priv_Pass)) > Max_Privacy_Characters)
+        platform::codePointCount(platform::trimBlanks(f.E_SNMP_Priv_Pass)) > Max_Privacy_Characters)
         return 1803;
     return std::nullopt;
 }
 
-} // namespace uc
+} // namespace uc::comm

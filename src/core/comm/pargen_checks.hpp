@@ -4,7 +4,7 @@
 
 #include "core/comm/pargen_fields.hpp"
 
-namespace uc {
+namespace uc::comm {
 
 // The checks of the communication settings window, in their fixed order: the PROFINET address,
 // mask and (while its GATEWAY box is ticked) gateway octets 0 to 255, the port 34964, the byte
@@ -13,4 +13,4 @@ namespace uc {
 // Gives the string-table entry of the first failing check's message, or nothing when all pass.
 std::optional<int> Controllo_Dati(const ParGenFields& fields);
 
-} // namespace uc
+} // namespace uc::comm

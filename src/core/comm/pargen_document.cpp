@@ -2,7 +2,7 @@
 
 #include "core/platform/xml.hpp"
 
-namespace uc {
+namespace uc::comm {
 
 std::optional<std::string> ParGenDocument::get(std::string_view key) const {
     const auto it = keys.find(key);
@@ -14,7 +14,7 @@ std::optional<std::string> ParGenDocument::get(std::string_view key) const {
 ParGenLoad loadParGen(const std::filesystem::path& path) {
     ParGenLoad result;
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(path, doc);
+    const platform::XmlLoad load = platform::loadXmlFile(path, doc);
     result.doc.exists = load.exists;
     if (!load.exists)
         return result;
@@ -25,7 +25,7 @@ ParGenLoad loadParGen(const std::filesystem::path& path) {
             result.error = load.error;
         return result;
     }
-    const pugi::xml_node root = documentRoot(doc);
+    const pugi::xml_node root = platform::documentRoot(doc);
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
@@ -33,9 +33,9 @@ ParGenLoad loadParGen(const std::filesystem::path& path) {
         // again from the first child would make reading grow with the square of the elements).
         const auto [key, added] = result.doc.keys.try_emplace(child.name());
         if (added)
-            key->second = elementText(child);
+            key->second = platform::elementText(child);
     }
     return result;
 }
 
-} // namespace uc
+} // namespace uc::comm

@@ -10,7 +10,7 @@
 // Reading ParGen.xml, as every reader does it: each key is the first child element of the root
 // with that exact name; an element with child elements counts as missing; a missing file or a
 // document without an element reads as "every key missing".
-namespace uc {
+namespace uc::comm {
 
 // Hashes std::string and std::string_view alike, so that keys are found without a copy.
 struct ParGenKeyHash {
@@ -36,4 +36,4 @@ struct ParGenLoad {
 
 ParGenLoad loadParGen(const std::filesystem::path& path);
 
-} // namespace uc
+} // namespace uc::comm

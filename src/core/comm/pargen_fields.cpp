@@ -4,7 +4,7 @@
 #include "core/comm/snmpv3_choices.hpp"
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::comm {
 
 namespace {
 
@@ -21,7 +21,7 @@ ParGenFields parGenFieldsFrom(const ParGenDocument& doc) {
     const auto text = [&doc](const char* key) { return doc.get(key).value_or(parGenFallback(key)); };
     const auto flag = [&doc](const char* key) {
         const auto v = doc.get(key);
-        return v && isFlagSet(*v);
+        return v && platform::isFlagSet(*v);
     };
     const auto octets = [&text](const char* prefix) {
         std::array<std::string, 4> out;
@@ -121,4 +121,4 @@ SnmpV3Rows snmpV3Rows(int versionIndex, int securityLevelIndex) {
     return rows;
 }
 
-} // namespace uc
+} // namespace uc::comm

@@ -9,7 +9,7 @@
 
 // What the communication settings window holds: the texts of its edit fields, its two GATEWAY
 // boxes and the indexes of its four lists. Octet arrays are first octet first (E_IP[0] is E_IP1).
-namespace uc {
+namespace uc::comm {
 
 // Indexes of the version list: entries "1", "2", "3".
 inline constexpr int Snmp_Version_1 = 0;
@@ -61,4 +61,4 @@ struct SnmpV3Rows {
 };
 SnmpV3Rows snmpV3Rows(int versionIndex, int securityLevelIndex);
 
-} // namespace uc
+} // namespace uc::comm

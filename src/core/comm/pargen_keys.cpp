@@ -1,6 +1,6 @@
 #include "core/comm/pargen_keys.hpp"
 
-namespace uc {
+namespace uc::comm {
 
 const char* parGenFallback(std::string_view key) {
     for (const ParGenKey& k : ParGen_Keys)
@@ -9,4 +9,4 @@ const char* parGenFallback(std::string_view key) {
     return "";
 }
 
-} // namespace uc
+} // namespace uc::comm

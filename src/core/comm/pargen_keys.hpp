@@ -5,7 +5,7 @@
 
 // The keys of ParGen.xml in writing order, each with the value the communication settings window
 // shows when the key (or the whole file) is missing.
-namespace uc {
+namespace uc::comm {
 
 struct ParGenKey {
     const char* name;
@@ -71,4 +71,4 @@ inline constexpr int Profinet_Port_Number = 34964;
 // The window's fallback of a key of the table (the empty text for any other key).
 const char* parGenFallback(std::string_view key);
 
-} // namespace uc
+} // namespace uc::comm

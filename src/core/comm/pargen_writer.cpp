@@ -6,32 +6,33 @@
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/xml.hpp"
 
-namespace uc {
+namespace uc::comm {
 
 std::string parGenXml(const ParGenFields& fields) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Par_Gen");
-    doc.append_child(pugi::node_comment).set_value(Document_Version_Comment);
+    doc.append_child(pugi::node_comment).set_value(app::Document_Version_Comment);
     for (const auto& [key, value] : parGenValues(fields)) {
         pugi::xml_node e = root.append_child(key);
         if (!value.empty())
             e.append_child(pugi::node_pcdata).set_value(value.c_str());
     }
     // One line break ends the file, after the comment.
-    return xmlToString(doc) + "\n";
+    return platform::xmlToString(doc) + "\n";
 }
 
-Status checkParGenText(const ParGenFields& fields) {
+platform::Status checkParGenText(const ParGenFields& fields) {
     for (const auto& [key, value] : parGenValues(fields))
-        if (const Status text = checkXmlText(value); !text.ok())
+        if (const platform::Status text = platform::checkXmlText(value); !text.ok())
             return std::string("ParGen.xml: the value of ") + key + " " + text.error();
     return {};
 }
 
-Status saveParGen(const std::filesystem::path& path, const ParGenFields& fields, KeepOld keep) {
-    if (Status text = checkParGenText(fields); !text.ok())
+platform::Status saveParGen(const std::filesystem::path& path, const ParGenFields& fields,
+                            platform::KeepOld keep) {
+    if (platform::Status text = checkParGenText(fields); !text.ok())
         return text;
-    return writeDocument(path, parGenXml(fields), keep);
+    return platform::writeDocument(path, parGenXml(fields), keep);
 }
 
-} // namespace uc
+} // namespace uc::comm

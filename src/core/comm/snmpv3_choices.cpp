@@ -4,13 +4,13 @@
 
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::comm {
 
 namespace {
 
 // Blanks, and the tabs and line breaks of a hand-edited file, around the text do not count.
 std::string normalised(std::string_view text) {
-    return upperAscii(trimControl(text));
+    return platform::upperAscii(platform::trimControl(text));
 }
 
 } // namespace
@@ -32,4 +32,4 @@ int Priv_Mode_Index(std::string_view text) {
     return normalised(text) == "AES" ? 1 : 0;
 }
 
-} // namespace uc
+} // namespace uc::comm

@@ -6,7 +6,7 @@
 // The three SNMPv3 choices of ParGen.xml. The document stores the displayed text of the selected
 // entry; every reader turns it back into the list index with these decoders, so case and
 // surrounding blanks do not matter.
-namespace uc {
+namespace uc::comm {
 
 // Displayed texts, in list order: the index of a text is what its decoder gives.
 inline constexpr std::array<const char*, 3> Security_Level_Texts = {"NoAuth NoPriv", "Auth NoPriv",
@@ -26,4 +26,4 @@ int Auth_Mode_Index(std::string_view text);
 // "AES" gives 1; any other text gives 0, DES.
 int Priv_Mode_Index(std::string_view text);
 
-} // namespace uc
+} // namespace uc::comm

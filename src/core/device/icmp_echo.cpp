@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace uc {
+namespace uc::device {
 
 namespace {
 
@@ -49,7 +49,7 @@ std::unique_ptr<IcmpEchoSocket> IcmpEchoSocket::open(std::string* error) {
     return s;
 }
 
-EchoReply IcmpEchoSocket::echo(const Ipv4Octets& to, std::chrono::milliseconds timeout,
+EchoReply IcmpEchoSocket::echo(const platform::Ipv4Octets& to, std::chrono::milliseconds timeout,
                                const std::function<void()>& pump) {
     const uint16_t sequence = m_sequence++;
     std::vector<uint8_t> packet(Icmp_Echo_Size, 0);
@@ -110,4 +110,4 @@ EchoReply IcmpEchoSocket::echo(const Ipv4Octets& to, std::chrono::milliseconds t
     }
 }
 
-} // namespace uc
+} // namespace uc::device

@@ -10,7 +10,7 @@
 
 // ICMP echo over IPv4: an unprivileged datagram ICMP socket where the system allows it
 // (net.ipv4.ping_group_range), a raw socket otherwise.
-namespace uc {
+namespace uc::device {
 
 inline constexpr size_t Icmp_Echo_Size = 1024; // the whole echo message, header included
 
@@ -25,7 +25,7 @@ public:
 
     // Sends one echo request and waits up to `timeout` for its reply. `pump` runs between waits of
     // 10 ms (the windows keep painting). Data: a matching reply arrived.
-    EchoReply echo(const Ipv4Octets& to, std::chrono::milliseconds timeout,
+    EchoReply echo(const platform::Ipv4Octets& to, std::chrono::milliseconds timeout,
                    const std::function<void()>& pump = {});
 
     bool isRaw() const { return m_raw; }
@@ -38,4 +38,4 @@ private:
     uint16_t m_identifier = 0;
 };
 
-} // namespace uc
+} // namespace uc::device

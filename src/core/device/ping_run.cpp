@@ -1,9 +1,9 @@
 #include "core/device/ping_run.hpp"
 
-namespace uc {
+namespace uc::device {
 
 PingResult runPing(std::string_view host, const PingRunSeams& seams) {
-    const auto address = parseIpv4Host(host);
+    const auto address = platform::parseIpv4Host(host);
     if (!address)
         return PingResult::Error;
     // ping_: 0 nothing received yet in this run, 1 the last attempt was answered, 2 it was not.
@@ -28,4 +28,4 @@ PingResult runPing(std::string_view host, const PingRunSeams& seams) {
     return ping_ == 1 ? PingResult::Found : PingResult::NotFound;
 }
 
-} // namespace uc
+} // namespace uc::device

@@ -7,7 +7,7 @@
 #include "core/device/valid_ip.hpp"
 
 // The decision of the ping run of the Ethernet update window, with time and the echo injected.
-namespace uc {
+namespace uc::device {
 
 // What one echo attempt reports: a reply that carried data, an attempt that ended without data
 // (time-out or an empty reply), or a failure of the echo facility itself.
@@ -16,10 +16,10 @@ enum class EchoReply { Data, NoData, Error };
 enum class PingResult { Found, NotFound, Error };
 
 struct PingRunSeams {
-    std::function<std::chrono::milliseconds()> now;       // millisecond tick
-    std::function<void(std::chrono::milliseconds)> sleep; // sleeps and handles pending events
-    std::function<EchoReply(const Ipv4Octets&)> echo;     // one echo request; waits for its reply
-    std::function<bool()> stopRequested;                  // optional: the window was closed
+    std::function<std::chrono::milliseconds()> now;             // millisecond tick
+    std::function<void(std::chrono::milliseconds)> sleep;       // sleeps and handles pending events
+    std::function<EchoReply(const platform::Ipv4Octets&)> echo; // one echo request; waits for its reply
+    std::function<bool()> stopRequested;                        // optional: the window was closed
 };
 
 inline constexpr std::chrono::milliseconds Ping_Attempt_Wait{400};
@@ -32,4 +32,4 @@ inline constexpr int Ping_Answers_Wanted = 2;
 // decimal octets, or an echo failure, gives Error. A stop request ends the run as NotFound.
 PingResult runPing(std::string_view host, const PingRunSeams& seams);
 
-} // namespace uc
+} // namespace uc::device

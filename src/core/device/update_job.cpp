@@ -5,7 +5,7 @@
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/xml.hpp"
 
-namespace uc {
+namespace uc::device {
 
 namespace {
 
@@ -71,27 +71,27 @@ std::string composeUpdateJob(const UpdateJobInput& in) {
         addOperation(operations, {absoluteText(in.Master_Path / Firmware_Image_File), "0x8000", "1",
                                   in.choice.CB_Read_Firm, "1", "0x78100", !in.choice.CB_Conf});
     if (in.choice.CB_Conf)
-        addOperation(operations, {absoluteText(imageFile(in.Project_Path)), "0x68000", "2",
+        addOperation(operations, {absoluteText(app::imageFile(in.Project_Path)), "0x68000", "2",
                                   in.choice.CB_Read_Conf, "0", "0x50100", true});
-    return xmlToString(doc, true, true);
+    return platform::xmlToString(doc, true, true);
 }
 
-Status checkUpdateJobText(const UpdateJobInput& in) {
+platform::Status checkUpdateJobText(const UpdateJobInput& in) {
     const std::pair<const char*, std::string> texts[] = {
         {"IP_Address_Dev", in.address},
         {"Ope_FileName", absoluteText(in.Master_Path / Firmware_Image_File)},
-        {"Ope_FileName", absoluteText(imageFile(in.Project_Path))},
+        {"Ope_FileName", absoluteText(app::imageFile(in.Project_Path))},
     };
     for (const auto& [element, text] : texts)
-        if (const Status checked = checkXmlText(text); !checked.ok())
+        if (const platform::Status checked = platform::checkXmlText(text); !checked.ok())
             return std::string(Update_Job_File) + ": the " + element + " " + checked.error();
     return {};
 }
 
-Status Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace) {
-    if (Status text = checkUpdateJobText(input); !text.ok())
+platform::Status Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace) {
+    if (platform::Status text = checkUpdateJobText(input); !text.ok())
         return text;
-    return writeFileAtomic(updateJobFile(workspace), composeUpdateJob(input));
+    return platform::writeFileAtomic(app::updateJobFile(workspace), composeUpdateJob(input));
 }
 
-} // namespace uc
+} // namespace uc::device

@@ -7,9 +7,9 @@
 #include <string>
 
 // The Ethernet update job: the document the update tool finds beside itself.
-namespace uc {
+namespace uc::device {
 
-inline constexpr const char* Update_Job_File = Update_Job_Document_Name;
+inline constexpr const char* Update_Job_File = app::Update_Job_Document_Name;
 inline constexpr const char* Update_Tool_File = "Ethernet_Update.exe";
 inline constexpr const char* Firmware_Image_File = "Sim51820.sim";
 inline constexpr const char* Update_Job_Title = "Korvan UC51820 - Ethernet Update";
@@ -35,10 +35,10 @@ std::string composeUpdateJob(const UpdateJobInput& input);
 
 // A text of the job the document could not give back unchanged (see checkXmlText): the address
 // or a file name, named with its element; or nothing.
-Status checkUpdateJobText(const UpdateJobInput& input);
+platform::Status checkUpdateJobText(const UpdateJobInput& input);
 
 // Writes the job atomically to Ethernet_Update.xml in `workspace`. Returns the error message, or
 // nothing on success; a text checkUpdateJobText names is refused and nothing is written.
-Status Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace);
+platform::Status Compile_XML_Parameter(const UpdateJobInput& input, const std::filesystem::path& workspace);
 
-} // namespace uc
+} // namespace uc::device

@@ -10,7 +10,7 @@
 
 // The address rule of the Ethernet update window (the host rule it shares with the update job is
 // parseIpv4Host in core/platform/ipv4.hpp).
-namespace uc {
+namespace uc::device {
 
 // Checks a remembered address text and splits it into four octet texts. The text is trimmed of
 // blanks; three times the part before the first "." (trimmed) is the next octet and the part after
@@ -19,4 +19,4 @@ namespace uc {
 // outputs are left untouched.
 bool Valid_IP(std::string_view IP, std::string& ip1, std::string& ip2, std::string& ip3, std::string& ip4);
 
-} // namespace uc
+} // namespace uc::device

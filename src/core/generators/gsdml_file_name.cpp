@@ -4,7 +4,7 @@
 
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::generators {
 
 std::string gsdmlNameSuffix(const CalendarDay& date) {
     char buf[32];
@@ -14,7 +14,7 @@ std::string gsdmlNameSuffix(const CalendarDay& date) {
 
 std::string composeGsdmlFileName(std::string_view userPart, const CalendarDay& date) {
     std::string name = Gsdml_Name_Prefix;
-    if (!trimBlanks(userPart).empty()) {
+    if (!platform::trimBlanks(userPart).empty()) {
         if (userPart.front() != '_')
             name += '_';
         name += userPart;
@@ -23,7 +23,8 @@ std::string composeGsdmlFileName(std::string_view userPart, const CalendarDay& d
 }
 
 bool isSafeGsdmlUserPart(std::string_view userPart) {
-    return userPart.find_first_of("/\\") == std::string_view::npos && !holdsControlCharacter(userPart);
+    return userPart.find_first_of("/\\") == std::string_view::npos &&
+           !platform::holdsControlCharacter(userPart);
 }
 
-} // namespace uc
+} // namespace uc::generators

@@ -5,7 +5,7 @@
 
 // The name of the GSDML file: fixed prefix, the user's part, then "-YYYYMMDD.xml" with the day
 // the program started.
-namespace uc {
+namespace uc::generators {
 
 inline constexpr const char* Gsdml_Name_Prefix = "GSDML-V2.31-Korvan-UX51820";
 
@@ -26,4 +26,4 @@ std::string composeGsdmlFileName(std::string_view userPart, const CalendarDay& d
 // ("/" or "\") or a control character (C0, DEL or C1). Such a part is refused before anything is written.
 bool isSafeGsdmlUserPart(std::string_view userPart);
 
-} // namespace uc
+} // namespace uc::generators

@@ -7,7 +7,7 @@
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::generators {
 
 namespace {
 
@@ -77,20 +77,20 @@ constexpr size_t Value_First_Texts = 3;
 
 } // namespace
 
-GsdmlValues gsdmlValuesFrom(const ParGenDocument& doc) {
+GsdmlValues gsdmlValuesFrom(const comm::ParGenDocument& doc) {
     GsdmlValues v;
     if (const auto in = doc.get("PROFINET_NB_IN"))
-        v.nbIn = strToIntDef(*in, Default_Data_Length);
+        v.nbIn = platform::strToIntDef(*in, Default_Data_Length);
     if (const auto out = doc.get("PROFINET_NB_OUT"))
-        v.nbOut = strToIntDef(*out, Default_Data_Length);
+        v.nbOut = platform::strToIntDef(*out, Default_Data_Length);
     const auto name = doc.get("PROFINET_NAME_STA");
-    v.stationName = (name && !trimBlanks(*name).empty()) ? *name : Default_Station_Name;
+    v.stationName = (name && !platform::trimBlanks(*name).empty()) ? *name : Default_Station_Name;
     return v;
 }
 
 std::string escapeGsdmlAttribute(std::string_view text) {
     std::string out;
-    for (char32_t c : toCodePoints(text)) {
+    for (char32_t c : platform::toCodePoints(text)) {
         switch (c) {
         case '&':
             out += "&amp;";
@@ -136,7 +136,7 @@ std::vector<std::string> gsdmlLines(const GsdmlValues& values) {
         --depth;
         put(s);
     };
-    const std::string maker = Maker_Name;
+    const std::string maker = app::Maker_Name;
     const std::string station = escapeGsdmlAttribute(values.stationName);
 
     lines.push_back(R"(<?xml version="1.0" encoding="iso-8859-1"?>)");
@@ -159,7 +159,7 @@ std::vector<std::string> gsdmlLines(const GsdmlValues& values) {
     close("</ProfileHeader>");
 
     open("<ProfileBody>");
-    open("<DeviceIdentity VendorID=\"" + hex4(Maker_Vendor_ID) + "\" DeviceID=\"0x00E8\">");
+    open("<DeviceIdentity VendorID=\"" + hex4(app::Maker_Vendor_ID) + "\" DeviceID=\"0x00E8\">");
     put(R"(<InfoText TextId="IDT_INFO_Device"/>)");
     put("<VendorName Value=\"" + maker + "\"/>");
     close("</DeviceIdentity>");
@@ -310,11 +310,12 @@ std::string gsdmlBytes(const GsdmlValues& values) {
     return bytes;
 }
 
-Status writeGsdmlFile(const std::filesystem::path& parGenFile, const std::filesystem::path& target) {
-    const ParGenLoad load = loadParGen(parGenFile);
+platform::Status writeGsdmlFile(const std::filesystem::path& parGenFile,
+                                const std::filesystem::path& target) {
+    const comm::ParGenLoad load = comm::loadParGen(parGenFile);
     if (load.error)
         return *load.error;
-    return writeFileAtomic(target, gsdmlBytes(gsdmlValuesFrom(load.doc)));
+    return platform::writeFileAtomic(target, gsdmlBytes(gsdmlValuesFrom(load.doc)));
 }
 
-} // namespace uc
+} // namespace uc::generators

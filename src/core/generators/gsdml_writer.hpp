@@ -11,7 +11,7 @@
 
 // The GSDML file: a fixed device description in which only the sizes of the input and output
 // data and the station name vary.
-namespace uc {
+namespace uc::generators {
 
 struct GsdmlValues {
     int32_t nbIn = 1024;
@@ -21,7 +21,7 @@ struct GsdmlValues {
 
 // PROFINET_NB_IN and PROFINET_NB_OUT through the shared number conversion (1024 when missing or not
 // a number); PROFINET_NAME_STA as stored, "SERIAL" when missing, empty or only blanks.
-GsdmlValues gsdmlValuesFrom(const ParGenDocument& doc);
+GsdmlValues gsdmlValuesFrom(const comm::ParGenDocument& doc);
 
 // The station name as attribute text: & < > " ' as entity references and every character beyond
 // ASCII as a numeric character reference, so the file reads the same as UTF-8 or as ISO-8859-1.
@@ -37,6 +37,6 @@ std::string gsdmlBytes(const GsdmlValues& values);
 
 // Reads ParGen.xml (a missing file gives the defaults) and writes the GSDML file atomically.
 // Returns the error for a person (malformed ParGen.xml, failed write); nothing is written then.
-Status writeGsdmlFile(const std::filesystem::path& parGenFile, const std::filesystem::path& target);
+platform::Status writeGsdmlFile(const std::filesystem::path& parGenFile, const std::filesystem::path& target);
 
-} // namespace uc
+} // namespace uc::generators

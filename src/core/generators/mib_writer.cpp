@@ -6,7 +6,7 @@
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::generators {
 
 namespace {
 
@@ -71,26 +71,26 @@ bool isDescriptor(const std::string& text) {
 }
 
 // Column: ReadColumn or WriteColumn, the table's columns.
-template <typename Column> bool isEnabled(const TrapRowAttrs& row) {
+template <typename Column> bool isEnabled(const snmp::TrapRowAttrs& row) {
     const std::string* enable = row.find(Column::Enable);
-    return enable && isYes(*enable);
+    return enable && platform::isYes(*enable);
 }
 
-template <typename Column> size_t enabledRowCount(const std::vector<TrapRowAttrs>& table) {
+template <typename Column> size_t enabledRowCount(const std::vector<snmp::TrapRowAttrs>& table) {
     size_t count = 0;
-    for (const TrapRowAttrs& row : table)
+    for (const snmp::TrapRowAttrs& row : table)
         count += isEnabled<Column>(row) ? 1 : 0;
     return count;
 }
 
-template <typename Column> std::vector<MibRow> enabledRows(const std::vector<TrapRowAttrs>& table) {
+template <typename Column> std::vector<MibRow> enabledRows(const std::vector<snmp::TrapRowAttrs>& table) {
     std::vector<MibRow> rows;
-    for (size_t i = 0; i < table.size() && rows.size() < Max_Table_Rows; ++i) {
+    for (size_t i = 0; i < table.size() && rows.size() < snmp::Max_Table_Rows; ++i) {
         if (!isEnabled<Column>(table[i]))
             continue;
         MibRow row;
         row.description = table[i].get(Column::Description).value_or("");
-        row.isInt = isIntType(table[i].get(Column::Type).value_or(""));
+        row.isInt = snmp::isIntType(table[i].get(Column::Type).value_or(""));
         row.tableRow = i + 1;
         rows.push_back(std::move(row));
     }
@@ -128,8 +128,8 @@ bool isMibKeyword(std::string_view word) {
     return false;
 }
 
-MibRows mibRowsFrom(const TrapDocument& doc) {
-    return {enabledRows<ReadColumn>(doc.read), enabledRows<WriteColumn>(doc.write)};
+MibRows mibRowsFrom(const snmp::TrapDocument& doc) {
+    return {enabledRows<snmp::ReadColumn>(doc.read), enabledRows<snmp::WriteColumn>(doc.write)};
 }
 
 std::string mibDescriptor(MibTable table, const MibRow& row, size_t n) {
@@ -174,7 +174,7 @@ std::optional<MibRefusal> checkMibRows(const MibRows& rows) {
     return check(MibTable::Write, rows.write);
 }
 
-std::string mibRefusalText(const MibRefusal& refusal, const StringTable& strings) {
+std::string mibRefusalText(const MibRefusal& refusal, const i18n::StringTable& strings) {
     const int reasonEntry = refusal.reason == MibRefusalReason::NotADescriptor ? 1152
                             : refusal.reason == MibRefusalReason::Repeated     ? 1153
                             : refusal.reason == MibRefusalReason::Keyword      ? 1158
@@ -196,13 +196,13 @@ std::vector<std::string> mibLines(const MibRows& rows) {
         "",
         "identity MODULE-IDENTITY",
         "    LAST-UPDATED \"201701310000Z\"",
-        std::string("    ORGANIZATION \"") + Maker_Name + "\"",
+        std::string("    ORGANIZATION \"") + app::Maker_Name + "\"",
         "    CONTACT-INFO",
     };
     // One quoted text over four lines: the opening quote starts the first, the closing one ends the last.
-    const size_t contactCount = std::size(Maker_Contact_Lines);
+    const size_t contactCount = std::size(app::Maker_Contact_Lines);
     for (size_t i = 0; i < contactCount; ++i)
-        lines.push_back((i == 0 ? "\"" : "") + std::string(Maker_Contact_Lines[i]) +
+        lines.push_back((i == 0 ? "\"" : "") + std::string(app::Maker_Contact_Lines[i]) +
                         (i + 1 == contactCount ? "\"" : ""));
     for (const char* line :
          {"    DESCRIPTION", "    \"MIB objects for agent module \"", "    REVISION \"201701310000Z\"",
@@ -210,8 +210,8 @@ std::vector<std::string> mibLines(const MibRows& rows) {
           "    DESCRIPTION", "    \"First draft\"", "    ::= { korvan 2 }"})
         lines.push_back(line);
 
-    lines.push_back("korvan OBJECT IDENTIFIER ::= { enterprises " + std::to_string(Maker_Enterprise_Number) +
-                    " }");
+    lines.push_back("korvan OBJECT IDENTIFIER ::= { enterprises " +
+                    std::to_string(app::Maker_Enterprise_Number) + " }");
     lines.push_back("gateway OBJECT IDENTIFIER ::= { korvan 1 }");
     lines.push_back("application OBJECT IDENTIFIER ::= { gateway 1 }");
     lines.push_back("data OBJECT IDENTIFIER ::= { application 1 }");
@@ -243,20 +243,20 @@ std::string mibBytes(const MibRows& rows) {
 
 MibWriteResult writeMibFile(const std::filesystem::path& trapFile, const std::filesystem::path& target) {
     MibWriteResult result;
-    const TrapLoad load = loadSnmpTrap(trapFile);
+    const snmp::TrapLoad load = snmp::loadSnmpTrap(trapFile);
     if (load.error) {
         result.error = *load.error;
         return result;
     }
     const MibRows rows = mibRowsFrom(load.doc);
-    result.readEnabled = enabledRowCount<ReadColumn>(load.doc.read);
-    result.writeEnabled = enabledRowCount<WriteColumn>(load.doc.write);
+    result.readEnabled = enabledRowCount<snmp::ReadColumn>(load.doc.read);
+    result.writeEnabled = enabledRowCount<snmp::WriteColumn>(load.doc.write);
     result.refusal = checkMibRows(rows);
     if (result.refusal)
         return result;
-    if (const Status written = writeFileAtomic(target, mibBytes(rows)); !written.ok())
+    if (const platform::Status written = platform::writeFileAtomic(target, mibBytes(rows)); !written.ok())
         result.error = written.error();
     return result;
 }
 
-} // namespace uc
+} // namespace uc::generators

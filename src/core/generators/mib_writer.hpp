@@ -11,7 +11,7 @@
 
 // The MIB module: a fixed module identity and object tree under the maker's enterprise arc, one
 // object per enabled row of each table and one notification per enabled read row.
-namespace uc {
+namespace uc::generators {
 
 enum class MibTable { Read, Write };
 
@@ -28,7 +28,7 @@ struct MibRows {
 
 // The enabled rows (Enable in upper case is "Y"; a missing Enable is not enabled) of both tables.
 // Beyond 256 enabled rows in a table, the first 256 are taken, as the image holds them.
-MibRows mibRowsFrom(const TrapDocument& doc);
+MibRows mibRowsFrom(const snmp::TrapDocument& doc);
 
 // The object's descriptor: the description, or bufferinvalN / bufferoutvalN when it is empty.
 std::string mibDescriptor(MibTable table, const MibRow& row, size_t n);
@@ -55,7 +55,7 @@ bool isMibKeyword(std::string_view word);
 std::optional<MibRefusal> checkMibRows(const MibRows& rows);
 
 // The refusal as shown to the user: the table and its row number, then what is wrong with the row.
-std::string mibRefusalText(const MibRefusal& refusal, const StringTable& strings);
+std::string mibRefusalText(const MibRefusal& refusal, const i18n::StringTable& strings);
 
 // The lines of the module, without line ends. The rows must have passed checkMibRows.
 std::vector<std::string> mibLines(const MibRows& rows);
@@ -76,4 +76,4 @@ struct MibWriteResult {
 // atomically.
 MibWriteResult writeMibFile(const std::filesystem::path& trapFile, const std::filesystem::path& target);
 
-} // namespace uc
+} // namespace uc::generators

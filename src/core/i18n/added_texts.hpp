@@ -3,7 +3,7 @@
 // Messages this edition adds to the string table, from entry 1104 upward. They are the one list
 // of them: translators find the same list in the README. Each subsystem has its own block of
 // entries so that the numbers stay stable.
-namespace uc {
+namespace uc::i18n {
 
 struct AddedText {
     int entry;
@@ -130,4 +130,4 @@ inline constexpr AddedText Added_Texts[] = {
     {1256, "Write: what the IO controller receives (PROFINET_NB_IN bytes)"},
 };
 
-} // namespace uc
+} // namespace uc::i18n

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace uc {
+namespace uc::i18n {
 
 namespace {
 
@@ -291,4 +291,4 @@ const char* builtInText(int entry) {
     return Table[static_cast<size_t>(entry)];
 }
 
-} // namespace uc
+} // namespace uc::i18n

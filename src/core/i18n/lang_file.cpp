@@ -5,7 +5,7 @@
 #include "core/i18n/string_table.hpp"
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::i18n {
 
 namespace {
 
@@ -59,10 +59,10 @@ LanguageLine parseLanguageLine(std::string_view line) {
     // The number runs from after "STR" up to, but not including, the character just before "=":
     // one character, however many bytes it takes.
     const std::string_view beforeEquals = eq > 3 ? line.substr(3, eq - 3) : std::string_view();
-    const size_t dropped = lastCodePointSize(beforeEquals);
-    result.writtenNumber = trimControl(beforeEquals);
+    const size_t dropped = platform::lastCodePointSize(beforeEquals);
+    result.writtenNumber = platform::trimControl(beforeEquals);
     result.noBlankBeforeEquals = dropped > 0 && !isBlank(beforeEquals.substr(beforeEquals.size() - dropped));
-    const std::string number = trimControl(beforeEquals.substr(0, beforeEquals.size() - dropped));
+    const std::string number = platform::trimControl(beforeEquals.substr(0, beforeEquals.size() - dropped));
     switch (readEntryNumber(number, result.entry)) {
     case NumberForm::Bad:
         result.kind = LanguageLine::Kind::BadNumber;
@@ -73,11 +73,11 @@ LanguageLine parseLanguageLine(std::string_view line) {
     case NumberForm::Good:
         break;
     }
-    std::string text = trimControl(line.substr(eq + 1));
+    std::string text = platform::trimControl(line.substr(eq + 1));
     // "/#/" starts a remark.
     const size_t remark = text.find("/#/");
     if (remark != std::string::npos)
-        text = trimControl(std::string_view(text).substr(0, remark));
+        text = platform::trimControl(std::string_view(text).substr(0, remark));
     if (text.empty()) {
         result.kind = LanguageLine::Kind::EmptyText;
         return result;
@@ -100,7 +100,7 @@ void forEachLanguageLine(std::string_view text, const std::function<void(int, st
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
-        const std::string line = trimControl(text.substr(start, end - start));
+        const std::string line = platform::trimControl(text.substr(start, end - start));
         onLine(number++, line);
         if (end == text.size())
             break;
@@ -120,7 +120,8 @@ std::vector<LintFinding> lintLanguageFile(std::string_view bytes) {
     std::map<int, int> firstSetOn;
     forEachLanguageLine(decodeLanguageFile(bytes), [&](int lineNo, std::string_view line) {
         auto report = [&](std::string message) { findings.push_back({lineNo, std::move(message)}); };
-        if (line.size() >= 3 && line.substr(0, 3) != "STR" && upperAscii(line.substr(0, 3)) == "STR") {
+        if (line.size() >= 3 && line.substr(0, 3) != "STR" &&
+            platform::upperAscii(line.substr(0, 3)) == "STR") {
             report("begins with \"" + std::string(line.substr(0, 3)) +
                    "\" instead of \"STR\": the line is ignored");
             return;
@@ -161,4 +162,4 @@ std::vector<LintFinding> lintLanguageFile(std::string_view bytes) {
     return findings;
 }
 
-} // namespace uc
+} // namespace uc::i18n

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The line rules of language files, shared by the string table loader and the translators' check.
-namespace uc {
+namespace uc::i18n {
 
 // What one line of a language file does to the table.
 struct LanguageLine {
@@ -44,4 +44,4 @@ struct LintFinding {
 // because the blank before "=" is missing, entries set more than once, a file too large to read.
 std::vector<LintFinding> lintLanguageFile(std::string_view bytes);
 
-} // namespace uc
+} // namespace uc::i18n

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace uc {
+namespace uc::i18n {
 
 namespace fs = std::filesystem;
 
@@ -125,4 +125,4 @@ std::string languageQuestion(const StringTable& strings, const std::string& from
     return strings[67] + from + strings[68] + to + strings[69];
 }
 
-} // namespace uc
+} // namespace uc::i18n

@@ -9,7 +9,7 @@
 
 // The language page of the Software Options window: which language files are offered and how they
 // are laid out six to a page.
-namespace uc {
+namespace uc::i18n {
 
 inline constexpr int Language_Slots = 6;
 
@@ -58,4 +58,4 @@ std::string chosenLanguage(const std::vector<std::string>& languages, int page, 
 // The confirmation question of a language change: entries 67, 68 and 69 around the two names.
 std::string languageQuestion(const StringTable& strings, const std::string& from, const std::string& to);
 
-} // namespace uc
+} // namespace uc::i18n

@@ -5,7 +5,7 @@
 #include "core/platform/file_read.hpp"
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::i18n {
 
 namespace fs = std::filesystem;
 
@@ -62,7 +62,7 @@ std::string decodeUtf16(std::string_view bytes, bool bigEndian) {
         } else if (u >= 0xD800 && u <= 0xDFFF) {
             u = 0xFFFD;
         }
-        appendUtf8(out, u);
+        platform::appendUtf8(out, u);
     }
     return out;
 }
@@ -72,8 +72,8 @@ std::string decodeUtf16(std::string_view bytes, bool bigEndian) {
 std::string normalizeUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char32_t cp : toCodePoints(bytes))
-        appendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? char32_t{0xFFFD} : cp);
+    for (char32_t cp : platform::toCodePoints(bytes))
+        platform::appendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? char32_t{0xFFFD} : cp);
     return out;
 }
 
@@ -90,7 +90,7 @@ std::string decodeLanguageFile(std::string_view bytes) {
     out.reserve(bytes.size());
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        appendUtf8(out, b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : static_cast<char32_t>(b));
+        platform::appendUtf8(out, b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : static_cast<char32_t>(b));
     }
     return out;
 }
@@ -104,7 +104,7 @@ void StringTable::applyLanguageText(std::string_view bytes) {
 }
 
 bool StringTable::Read_Lang_File(const fs::path& file) {
-    const FileRead read = readRegularFile(file, Max_Language_File_Bytes);
+    const platform::FileRead read = platform::readRegularFile(file, Max_Language_File_Bytes);
     if (!read.ok())
         return false;
     applyLanguageText(read.bytes);
@@ -140,4 +140,4 @@ std::string Load_Language(StringTable& table, const LanguageFolders& folders, co
     return "English";
 }
 
-} // namespace uc
+} // namespace uc::i18n

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The numbered table of user-interface texts (entries 0 to 1899) and its language files.
-namespace uc {
+namespace uc::i18n {
 
 inline constexpr int String_Count = 1900;
 // A language file larger than this is not read at all.
@@ -60,4 +60,4 @@ std::filesystem::path findLanguageFile(const LanguageFolders& folders, const std
 // bytes are read as Windows-1252.
 std::string decodeLanguageFile(std::string_view bytes);
 
-} // namespace uc
+} // namespace uc::i18n

@@ -29,7 +29,7 @@ int CompileWarning::entry() const {
 
 std::string CompileWarning::text() const {
     const int n = entry();
-    for (const AddedText& t : Added_Texts)
+    for (const i18n::AddedText& t : i18n::Added_Texts)
         if (t.entry == n)
             return t.text + where;
     return where;
@@ -52,7 +52,7 @@ void putText(TextField<N>& field, std::string_view text, const Where& where, War
             warnings.push_back({CompileWarning::Kind::TextCut, where()});
         return;
     }
-    const std::vector<char32_t> points = toCodePoints(text);
+    const std::vector<char32_t> points = platform::toCodePoints(text);
     const size_t n = std::min(points.size(), N);
     for (size_t i = 0; i < n; ++i)
         field[i] = static_cast<uint8_t>(points[i] & 0xFF);
@@ -74,7 +74,7 @@ int hexDigit(char32_t c) {
 // hexadecimal gives 0 and an odd last character is ignored. Bytes beyond the field are cut.
 template <size_t N> void putHex(TextField<N>& field, std::string_view text, Warnings& warnings) {
     field.fill(0);
-    const std::vector<char32_t> points = toCodePoints(text);
+    const std::vector<char32_t> points = platform::toCodePoints(text);
     const size_t pairs = points.size() / 2;
     for (size_t i = 0; i < pairs && i < N; ++i) {
         const int hi = hexDigit(points[2 * i]);
@@ -91,14 +91,15 @@ struct OctetKeys {
     uint8_t missing[4];
 };
 
-void putOctets(Ipv4& field, const ParGenDocument& doc, const OctetKeys& octets) {
+void putOctets(Ipv4& field, const comm::ParGenDocument& doc, const OctetKeys& octets) {
     for (int i = 0; i < 4; ++i) {
         const std::optional<std::string> text = doc.get(octets.keys[i]);
-        field[i] = text ? static_cast<uint8_t>(strToIntDef(*text, octets.notANumber[i])) : octets.missing[i];
+        field[i] = text ? static_cast<uint8_t>(platform::strToIntDef(*text, octets.notANumber[i]))
+                        : octets.missing[i];
     }
 }
 
-void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warnings) {
+void compileParGen(const comm::ParGenDocument& doc, ParameterRecord& p, Warnings& warnings) {
     putOctets(p.profinetIp, doc,
               {{"PROFINET_IP1", "PROFINET_IP2", "PROFINET_IP3", "PROFINET_IP4"},
                {192, 168, 0, 5},
@@ -118,7 +119,7 @@ void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warn
     putOctets(p.snmpGateway, doc,
               {{"SNMP_GAT1", "SNMP_GAT2", "SNMP_GAT3", "SNMP_GAT4"}, {192, 168, 0, 1}, {192, 168, 0, 1}});
 
-    const auto flag = [&doc](const char* key) { return isFlagSet(doc.get(key).value_or("")); };
+    const auto flag = [&doc](const char* key) { return platform::isFlagSet(doc.get(key).value_or("")); };
     if (!flag("PROFINET_EN_GAT"))
         p.profinetGateway = {255, 255, 255, 255};
     if (!flag("SNMP_EN_GAT"))
@@ -143,18 +144,18 @@ void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warn
 
     if (p.snmpFlags & Snmp_Version3) {
         text(p.snmpV3User, "SNMP_VER3_USER", "");
-        const int level = Security_Level_Index(doc.get("SNMP_VER3_SECURITY_LEVEL").value_or(""));
-        if (level == Security_Auth_NoPriv)
+        const int level = comm::Security_Level_Index(doc.get("SNMP_VER3_SECURITY_LEVEL").value_or(""));
+        if (level == comm::Security_Auth_NoPriv)
             p.snmpFlags |= Snmp_Auth;
-        if (level == Security_Auth_Priv)
+        if (level == comm::Security_Auth_Priv)
             p.snmpFlags |= Snmp_Auth | Snmp_Priv;
         if (p.snmpFlags & Snmp_Auth) {
             text(p.snmpV3AuthPassPhrase, "SNMP_VER3_AUTHORITY", "");
-            const bool sha = Auth_Mode_Index(doc.get("SNMP_VER3_AUTHORITY_MODE").value_or("")) == 1;
+            const bool sha = comm::Auth_Mode_Index(doc.get("SNMP_VER3_AUTHORITY_MODE").value_or("")) == 1;
             p.snmpFlags |= sha ? Snmp_Auth_Sha : Snmp_Auth_Md5;
         }
         if (p.snmpFlags & Snmp_Priv) {
-            const bool aes = Priv_Mode_Index(doc.get("SNMP_VER3_PRIVACY_MODE").value_or("")) == 1;
+            const bool aes = comm::Priv_Mode_Index(doc.get("SNMP_VER3_PRIVACY_MODE").value_or("")) == 1;
             p.snmpFlags |= aes ? Snmp_Priv_Aes : Snmp_Priv_Des;
             const std::string phrase = doc.get("SNMP_VER3_PRIVACY").value_or("");
             if (aes && flag("SNMP_VER3_PRIVACY_HEX"))
@@ -171,7 +172,8 @@ void compileParGen(const ParGenDocument& doc, ParameterRecord& p, Warnings& warn
 }
 
 // An attribute's text without copying it; missing is distinct from empty.
-template <typename Column> std::optional<std::string_view> attr(const TrapRowAttrs& row, Column column) {
+template <typename Column>
+std::optional<std::string_view> attr(const snmp::TrapRowAttrs& row, Column column) {
     const std::string* value = row.find(column);
     if (!value)
         return std::nullopt;
@@ -179,22 +181,23 @@ template <typename Column> std::optional<std::string_view> attr(const TrapRowAtt
 }
 
 template <typename Column>
-uint32_t number(const TrapRowAttrs& row, Column column, int32_t notANumber, int32_t missing) {
+uint32_t number(const snmp::TrapRowAttrs& row, Column column, int32_t notANumber, int32_t missing) {
     const std::optional<std::string_view> text = attr(row, column);
-    return static_cast<uint32_t>(text ? strToIntDef(*text, notANumber) : missing);
+    return static_cast<uint32_t>(text ? platform::strToIntDef(*text, notANumber) : missing);
 }
 
 // Compiles the enabled rows of one table (Column: ReadColumn or WriteColumn) into its records;
 // returns the number of records filled.
 template <typename Column>
-uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& records, Warnings& warnings) {
-    constexpr bool readTable = std::is_same_v<Column, ReadColumn>;
-    const std::string section(trapTableFacts(readTable ? TrapKind::Read : TrapKind::Write).section);
+uint32_t compileTable(const std::vector<snmp::TrapRowAttrs>& rows, RecordTable& records, Warnings& warnings) {
+    constexpr bool readTable = std::is_same_v<Column, snmp::ReadColumn>;
+    const std::string section(
+        snmp::trapTableFacts(readTable ? snmp::TrapKind::Read : snmp::TrapKind::Write).section);
     size_t used = 0;
     size_t enabled = 0;
     for (size_t n = 0; n < rows.size(); ++n) {
-        const TrapRowAttrs& row = rows[n];
-        if (!isYes(attr(row, Column::Enable).value_or("")))
+        const snmp::TrapRowAttrs& row = rows[n];
+        if (!platform::isYes(attr(row, Column::Enable).value_or("")))
             continue;
         ++enabled;
         if (used == Table_Records)
@@ -203,14 +206,14 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& record
         const auto where = [&section, n](Column column) {
             return [&section, n, column] {
                 return "SNMP_Trap.xml: " + section + ", row " + std::to_string(n + 1) + ", " +
-                       std::string(attributeOf(column));
+                       std::string(snmp::attributeOf(column));
             };
         };
         putText(r.community, attr(row, Column::Community_Name).value_or(""), where(Column::Community_Name),
                 warnings);
         putText(r.objectName, attr(row, Column::Description).value_or(""), where(Column::Description),
                 warnings);
-        const bool integer = isIntType(attr(row, Column::Type).value_or(""));
+        const bool integer = snmp::isIntType(attr(row, Column::Type).value_or(""));
         if (integer)
             r.flags |= Record_Integer;
         r.position = static_cast<uint16_t>(number(row, Column::Position, 0, 0));
@@ -218,12 +221,12 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& record
         const uint32_t size = number(row, Column::NumBits, 1, 0);
         r.sizeBits = static_cast<uint16_t>(integer ? size : size * 8u);
         if constexpr (readTable) {
-            if (isYes(attr(row, Column::On_Change).value_or("")))
+            if (platform::isYes(attr(row, Column::On_Change).value_or("")))
                 r.flags |= Record_On_Change;
-            if (isYes(attr(row, Column::On_Timer).value_or("")))
+            if (platform::isYes(attr(row, Column::On_Timer).value_or("")))
                 r.flags |= Record_On_Timer;
             r.trapPeriodMs = number(row, Column::Time, 0, 0);
-            r.trapDestination = parseIpAddress(attr(row, Column::IP_Address).value_or("")).value;
+            r.trapDestination = snmp::parseIpAddress(attr(row, Column::IP_Address).value_or("")).value;
         }
     }
     if (enabled > Table_Records)
@@ -234,7 +237,7 @@ uint32_t compileTable(const std::vector<TrapRowAttrs>& rows, RecordTable& record
 
 } // namespace
 
-CompileResult compileDocuments(const ParGenLoad& parGen, const TrapLoad& trap) {
+CompileResult compileDocuments(const comm::ParGenLoad& parGen, const snmp::TrapLoad& trap) {
     CompileResult result;
     if (parGen.error) {
         result.error = *parGen.error;
@@ -255,21 +258,22 @@ CompileResult compileDocuments(const ParGenLoad& parGen, const TrapLoad& trap) {
     p.readTableAddress = Read_Table_Address;
     p.writeTableAddress = Write_Table_Address;
     if (trap.doc.exists) {
-        p.readRecordCount = compileTable<ReadColumn>(trap.doc.read, image.readRecords, result.warnings);
-        p.writeRecordCount = compileTable<WriteColumn>(trap.doc.write, image.writeRecords, result.warnings);
+        p.readRecordCount = compileTable<snmp::ReadColumn>(trap.doc.read, image.readRecords, result.warnings);
+        p.writeRecordCount =
+            compileTable<snmp::WriteColumn>(trap.doc.write, image.writeRecords, result.warnings);
     }
     result.image = image;
     return result;
 }
 
 CompileResult compileFiles(const fs::path& parGenFile, const fs::path& trapFile) {
-    const ParGenLoad parGen = loadParGen(parGenFile);
+    const comm::ParGenLoad parGen = comm::loadParGen(parGenFile);
     if (parGen.error) {
         CompileResult result;
         result.error = *parGen.error;
         return result;
     }
-    return compileDocuments(parGen, loadSnmpTrap(trapFile));
+    return compileDocuments(parGen, snmp::loadSnmpTrap(trapFile));
 }
 
 CompileResult compileProject(const fs::path& projectDir) {
@@ -279,18 +283,18 @@ CompileResult compileProject(const fs::path& projectDir) {
         result.error = projectDir.string() + ": no such project folder";
         return result;
     }
-    return compileFiles(parGenFile(projectDir), snmpTrapFile(projectDir));
+    return compileFiles(app::parGenFile(projectDir), app::snmpTrapFile(projectDir));
 }
 
 fs::path projectImagePath(const fs::path& projectDir) {
-    return imageFile(projectDir);
+    return app::imageFile(projectDir);
 }
 
-Status writeProjectImage(const fs::path& projectDir, std::string_view bytes) {
+platform::Status writeProjectImage(const fs::path& projectDir, std::string_view bytes) {
     std::error_code ec;
     if (!fs::is_directory(projectDir, ec))
         return projectDir.string() + ": no such project folder";
-    const fs::path bin = imageFolder(projectDir);
+    const fs::path bin = app::imageFolder(projectDir);
     if (!fs::exists(bin, ec)) {
         fs::create_directory(bin, ec);
         if (ec)
@@ -298,7 +302,7 @@ Status writeProjectImage(const fs::path& projectDir, std::string_view bytes) {
     }
     if (!fs::is_directory(bin, ec))
         return bin.string() + ": is not a folder";
-    return writeFileAtomic(projectImagePath(projectDir), bytes);
+    return platform::writeFileAtomic(projectImagePath(projectDir), bytes);
 }
 
 } // namespace uc::image

@@ -40,7 +40,7 @@ struct CompileResult {
 };
 
 // Compiles two loaded documents. A load that carries an error stops compilation with that error.
-CompileResult compileDocuments(const ParGenLoad& parGen, const TrapLoad& trap);
+CompileResult compileDocuments(const comm::ParGenLoad& parGen, const snmp::TrapLoad& trap);
 // Loads and compiles the two documents at these paths (a missing file is not an error).
 CompileResult compileFiles(const std::filesystem::path& parGenFile, const std::filesystem::path& trapFile);
 // The same for the ParGen.xml and SNMP_Trap.xml of a project folder, which must exist.
@@ -50,6 +50,6 @@ CompileResult compileProject(const std::filesystem::path& projectDir);
 std::filesystem::path projectImagePath(const std::filesystem::path& projectDir);
 // Writes the image bytes to bin/bank.bin atomically, creating a missing bin folder (one level:
 // never the project folder itself). The error for a person, or nothing on success.
-Status writeProjectImage(const std::filesystem::path& projectDir, std::string_view bytes);
+platform::Status writeProjectImage(const std::filesystem::path& projectDir, std::string_view bytes);
 
 } // namespace uc::image

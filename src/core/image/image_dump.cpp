@@ -97,7 +97,7 @@ void checkTable(const RecordTable& table, uint32_t count, bool readTable,
 
 std::string quoted(const std::string& utf8) {
     std::string out = "\"";
-    for (char32_t cp : toCodePoints(utf8)) {
+    for (char32_t cp : platform::toCodePoints(utf8)) {
         if (cp < 0x20 || cp == 0x7F) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
@@ -106,7 +106,7 @@ std::string quoted(const std::string& utf8) {
             out += '\\';
             out += static_cast<char>(cp);
         } else {
-            appendUtf8(out, cp);
+            platform::appendUtf8(out, cp);
         }
     }
     return out + "\"";
@@ -177,9 +177,10 @@ void jsonTable(std::ostringstream& out, const RecordTable& table, uint32_t count
         const AccessRecord& r = table[k];
         if (k)
             out << ",";
-        out << "{\"index\":" << k << ",\"name\":" << jsonString(fieldText(r.objectName))
-            << ",\"community\":" << jsonString(fieldText(r.community)) << ",\"position\":" << r.position
-            << ",\"startBit\":" << r.startBit << ",\"sizeBits\":" << r.sizeBits << ",\"type\":\""
+        out << "{\"index\":" << k << ",\"name\":" << platform::jsonString(fieldText(r.objectName))
+            << ",\"community\":" << platform::jsonString(fieldText(r.community))
+            << ",\"position\":" << r.position << ",\"startBit\":" << r.startBit
+            << ",\"sizeBits\":" << r.sizeBits << ",\"type\":\""
             << ((r.flags & Record_Integer) ? "Int" : "String") << "\",\"flags\":" << unsigned(r.flags);
         if (readTable)
             out << ",\"onChange\":" << boolText(r.flags & Record_On_Change)
@@ -196,13 +197,13 @@ void jsonTable(std::ostringstream& out, const RecordTable& table, uint32_t count
 std::string bytesToText(const uint8_t* bytes, size_t size) {
     std::string out;
     for (size_t i = 0; i < size && bytes[i] != 0; ++i)
-        appendUtf8(out, bytes[i]);
+        platform::appendUtf8(out, bytes[i]);
     return out;
 }
 
 std::string ipv4Text(uint32_t v) {
-    return formatIpv4(Ipv4{static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
-                           static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    return platform::formatIpv4(Ipv4{static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                                     static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
 }
 
 std::string snmpFlagsText(uint32_t f) {
@@ -256,17 +257,18 @@ std::string describeImage(const DecodedImage& d) {
                            : " (WRONG: the parameter bytes sum to " + hex(d.computedChecksum, 8) + ")")
         << "\n";
     out << "PROFINET interface\n"
-        << "  IP address       " << formatIpv4(p.profinetIp) << "\n"
-        << "  Subnet mask      " << formatIpv4(p.profinetMask) << "\n"
-        << "  Gateway          " << (gatewayUsed(p.profinetGateway) ? formatIpv4(p.profinetGateway) : "none")
-        << "\n"
+        << "  IP address       " << platform::formatIpv4(p.profinetIp) << "\n"
+        << "  Subnet mask      " << platform::formatIpv4(p.profinetMask) << "\n"
+        << "  Gateway          "
+        << (gatewayUsed(p.profinetGateway) ? platform::formatIpv4(p.profinetGateway) : "none") << "\n"
         << "  Station name     " << quoted(fieldText(p.profinetStationName)) << "\n"
         << "  Output size      " << p.profinetOutputSize << " bytes\n"
         << "  Input size       " << p.profinetInputSize << " bytes\n";
     out << "SNMP interface\n"
-        << "  IP address       " << formatIpv4(p.snmpIp) << "\n"
-        << "  Subnet mask      " << formatIpv4(p.snmpMask) << "\n"
-        << "  Gateway          " << (gatewayUsed(p.snmpGateway) ? formatIpv4(p.snmpGateway) : "none") << "\n"
+        << "  IP address       " << platform::formatIpv4(p.snmpIp) << "\n"
+        << "  Subnet mask      " << platform::formatIpv4(p.snmpMask) << "\n"
+        << "  Gateway          "
+        << (gatewayUsed(p.snmpGateway) ? platform::formatIpv4(p.snmpGateway) : "none") << "\n"
         << "  System name      " << quoted(fieldText(p.snmpSystemName)) << "\n"
         << "  Contact          " << quoted(fieldText(p.snmpContact)) << "\n"
         << "  Location         " << quoted(fieldText(p.snmpLocation)) << "\n"
@@ -298,23 +300,24 @@ std::string imageToJson(const DecodedImage& d) {
     std::ostringstream out;
     out << "{\"size\":" << Image_Size << ",\"checksum\":{\"stored\":" << d.storedChecksum
         << ",\"computed\":" << d.computedChecksum << ",\"ok\":" << boolText(d.checksumOk()) << "},";
-    out << "\"profinet\":{\"ip\":\"" << formatIpv4(p.profinetIp) << "\",\"subnetMask\":\""
-        << formatIpv4(p.profinetMask) << "\",\"gateway\":\"" << formatIpv4(p.profinetGateway)
+    out << "\"profinet\":{\"ip\":\"" << platform::formatIpv4(p.profinetIp) << "\",\"subnetMask\":\""
+        << platform::formatIpv4(p.profinetMask) << "\",\"gateway\":\""
+        << platform::formatIpv4(p.profinetGateway)
         << "\",\"gatewayUsed\":" << boolText(gatewayUsed(p.profinetGateway))
-        << ",\"stationName\":" << jsonString(fieldText(p.profinetStationName))
+        << ",\"stationName\":" << platform::jsonString(fieldText(p.profinetStationName))
         << ",\"outputSize\":" << p.profinetOutputSize << ",\"inputSize\":" << p.profinetInputSize << "},";
-    out << "\"snmp\":{\"ip\":\"" << formatIpv4(p.snmpIp) << "\",\"subnetMask\":\"" << formatIpv4(p.snmpMask)
-        << "\",\"gateway\":\"" << formatIpv4(p.snmpGateway)
+    out << "\"snmp\":{\"ip\":\"" << platform::formatIpv4(p.snmpIp) << "\",\"subnetMask\":\""
+        << platform::formatIpv4(p.snmpMask) << "\",\"gateway\":\"" << platform::formatIpv4(p.snmpGateway)
         << "\",\"gatewayUsed\":" << boolText(gatewayUsed(p.snmpGateway))
-        << ",\"systemName\":" << jsonString(fieldText(p.snmpSystemName))
-        << ",\"contact\":" << jsonString(fieldText(p.snmpContact))
-        << ",\"location\":" << jsonString(fieldText(p.snmpLocation)) << ",\"flags\":" << f
+        << ",\"systemName\":" << platform::jsonString(fieldText(p.snmpSystemName))
+        << ",\"contact\":" << platform::jsonString(fieldText(p.snmpContact))
+        << ",\"location\":" << platform::jsonString(fieldText(p.snmpLocation)) << ",\"flags\":" << f
         << ",\"version1\":" << boolText(f & Snmp_Version1) << ",\"version2\":" << boolText(f & Snmp_Version2)
         << ",\"version3\":" << boolText(f & Snmp_Version3) << ",\"securityLevel\":\"" << securityLevel(f)
         << "\",\"authProtocol\":\"" << authProtocol(f) << "\",\"privProtocol\":\"" << privProtocol(f)
-        << "\",\"user\":" << jsonString(fieldText(p.snmpV3User))
-        << ",\"authPassPhrase\":" << jsonString(fieldText(p.snmpV3AuthPassPhrase))
-        << ",\"privPassPhrase\":" << jsonString(fieldText(p.snmpV3PrivPassPhrase))
+        << "\",\"user\":" << platform::jsonString(fieldText(p.snmpV3User))
+        << ",\"authPassPhrase\":" << platform::jsonString(fieldText(p.snmpV3AuthPassPhrase))
+        << ",\"privPassPhrase\":" << platform::jsonString(fieldText(p.snmpV3PrivPassPhrase))
         << ",\"privPassPhraseHex\":\""
         << hexBytes(p.snmpV3PrivPassPhrase.data(), p.snmpV3PrivPassPhrase.size()) << "\"},";
     out << "\"readTable\":";
@@ -323,7 +326,7 @@ std::string imageToJson(const DecodedImage& d) {
     jsonTable(out, d.image.writeRecords, p.writeRecordCount, p.writeTableAddress, false);
     out << ",\"problems\":[";
     for (size_t i = 0; i < d.problems.size(); ++i)
-        out << (i ? "," : "") << jsonString(d.problems[i]);
+        out << (i ? "," : "") << platform::jsonString(d.problems[i]);
     out << "]}\n";
     return out.str();
 }

@@ -43,7 +43,7 @@ inline constexpr uint8_t Record_On_Timer = 0x04;
 inline constexpr uint8_t Record_Integer = 0x08;
 inline constexpr uint8_t Record_Known_Flags = 0x0D;
 
-using Ipv4 = Ipv4Octets;
+using Ipv4 = platform::Ipv4Octets;
 template <size_t N> using TextField = std::array<uint8_t, N>;
 
 // The parameter record with its initial values; the comment gives each field's record offset.

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace uc {
+namespace uc::platform {
 
 namespace fs = std::filesystem;
 
@@ -354,4 +354,4 @@ Status writeDocument(const fs::path& target, std::string_view bytes, KeepOld kee
     return keep == KeepOld::AsBad ? writeFileKeepingBad(target, bytes) : writeFileAtomic(target, bytes);
 }
 
-} // namespace uc
+} // namespace uc::platform

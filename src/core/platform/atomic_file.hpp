@@ -6,7 +6,7 @@
 
 #include "core/platform/status.hpp"
 
-namespace uc {
+namespace uc::platform {
 
 // Writes `bytes` to `target`. Fails with the message for a person.
 // - A regular file (or none yet) is replaced atomically: a temporary file ".<name>.tmp<8 hex
@@ -40,4 +40,4 @@ Status writeDocument(const std::filesystem::path& target, std::string_view bytes
 // True when the file exists and none of its permission bits allows writing.
 bool isReadOnlyFile(const std::filesystem::path& path);
 
-} // namespace uc
+} // namespace uc::platform

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace uc {
+namespace uc::platform {
 
 namespace {
 
@@ -103,4 +103,4 @@ FileRead readRegularFile(const std::filesystem::path& path, size_t maxBytes) {
     return result;
 }
 
-} // namespace uc
+} // namespace uc::platform

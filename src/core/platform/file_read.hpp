@@ -8,7 +8,7 @@
 // Reading a whole file that the user or the program put somewhere: only a regular file is ever
 // opened for reading (a link to one is followed), so that a FIFO, a device or a socket where a
 // document is expected gives an error naming it instead of a program that waits for ever.
-namespace uc {
+namespace uc::platform {
 
 struct [[nodiscard]] FileRead {
     enum class Failure {
@@ -37,4 +37,4 @@ FileRead readRegularFile(const std::filesystem::path& path, size_t maxBytes);
 // (links followed); nothing for a regular file or when nothing is there.
 std::optional<std::string> notAFileReason(const std::filesystem::path& path);
 
-} // namespace uc
+} // namespace uc::platform

@@ -2,7 +2,7 @@
 
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::platform {
 
 std::string formatIpv4(const Ipv4Octets& o) {
     return std::to_string(o[0]) + "." + std::to_string(o[1]) + "." + std::to_string(o[2]) + "." +
@@ -34,4 +34,4 @@ std::optional<Ipv4Octets> parseIpv4Host(std::string_view text) {
     return out;
 }
 
-} // namespace uc
+} // namespace uc::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace uc {
+namespace uc::platform {
 
 // An IPv4 address as four octets, first octet first.
 using Ipv4Octets = std::array<uint8_t, 4>;
@@ -19,4 +19,4 @@ std::string formatIpv4(const Ipv4Octets& octets);
 // is refused, so a host text never leads to a name lookup.
 std::optional<Ipv4Octets> parseIpv4Host(std::string_view text);
 
-} // namespace uc
+} // namespace uc::platform

@@ -4,7 +4,7 @@
 
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::platform {
 
 std::string jsonString(std::string_view utf8) {
     std::string out = "\"";
@@ -44,4 +44,4 @@ std::string jsonString(std::string_view utf8) {
     return out + "\"";
 }
 
-} // namespace uc
+} // namespace uc::platform

@@ -1,6 +1,6 @@
 #include "core/platform/number.hpp"
 
-namespace uc {
+namespace uc::platform {
 
 namespace {
 
@@ -53,4 +53,4 @@ int32_t strToIntDef(std::string_view text, int32_t fallback) {
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-} // namespace uc
+} // namespace uc::platform

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace uc {
+namespace uc::platform {
 
 // The one number conversion used by every window check and every document reader.
 // Leading blanks are skipped, an optional sign follows, then decimal digits or hexadecimal
@@ -11,4 +11,4 @@ namespace uc {
 // character (trailing blanks included) or a value beyond the signed 32-bit range gives `fallback`.
 int32_t strToIntDef(std::string_view text, int32_t fallback);
 
-} // namespace uc
+} // namespace uc::platform

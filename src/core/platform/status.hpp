@@ -7,7 +7,7 @@
 // The outcome of an operation that can fail: success, or the reason it failed. Every fallible
 // operation returns one of these; the type is [[nodiscard]], so a caller that drops the outcome
 // does not build under -Werror.
-namespace uc {
+namespace uc::platform {
 
 // Success, or a failure carrying an error of type E (a message for a person, a string-table
 // entry...). Deliberately no conversion to bool: a caller asks ok(), so that "true" is never
@@ -59,4 +59,4 @@ private:
     std::optional<std::string> m_error;
 };
 
-} // namespace uc
+} // namespace uc::platform

@@ -1,6 +1,6 @@
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::platform {
 
 namespace {
 
@@ -177,4 +177,4 @@ bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     return upperAscii(a) == upperAscii(b);
 }
 
-} // namespace uc
+} // namespace uc::platform

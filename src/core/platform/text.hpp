@@ -7,7 +7,7 @@
 
 // Text helpers for UTF-8 strings. A character is a Unicode code point everywhere in this program:
 // length limits count code points and the image stores one byte per code point.
-namespace uc {
+namespace uc::platform {
 
 // Decodes UTF-8; a malformed byte counts as one code point of its own value (never throws).
 std::vector<char32_t> toCodePoints(std::string_view utf8);
@@ -44,4 +44,4 @@ inline bool isYes(std::string_view text) {
     return text == "Y" || text == "y";
 }
 
-} // namespace uc
+} // namespace uc::platform

@@ -7,7 +7,7 @@
 #include "core/platform/file_read.hpp"
 #include "core/platform/xml_check.hpp"
 
-namespace uc {
+namespace uc::platform {
 
 XmlLoad loadXmlFile(const std::filesystem::path& path, pugi::xml_document& doc, size_t maxBytes) {
     XmlLoad result;
@@ -124,4 +124,4 @@ std::string xmlToString(const pugi::xml_document& doc, bool declaration, bool in
     return escaped;
 }
 
-} // namespace uc
+} // namespace uc::platform

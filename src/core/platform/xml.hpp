@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 
 // The XML rules every reader of this program shares.
-namespace uc {
+namespace uc::platform {
 
 struct XmlLoad {
     bool exists = false;    // false: no file at the path (not an error)
@@ -55,4 +55,4 @@ Status checkXmlText(std::string_view text);
 // line feed and carriage return in attribute values, which a reader would turn into blanks.
 std::string xmlToString(const pugi::xml_document& doc, bool declaration = false, bool indent = false);
 
-} // namespace uc
+} // namespace uc::platform

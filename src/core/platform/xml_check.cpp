@@ -8,7 +8,7 @@
 
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::platform {
 
 namespace {
 
@@ -804,4 +804,4 @@ std::optional<XmlFault> checkXmlDocument(std::string_view text) {
     return Checker(text).run();
 }
 
-} // namespace uc
+} // namespace uc::platform

@@ -11,7 +11,7 @@
 // warns about them). The limits are xmllint's: elements nested at most 257 deep, names of at most
 // 50 000 bytes, attribute values, comments, processing instructions and CDATA sections of at most
 // 10 000 000 bytes.
-namespace uc {
+namespace uc::platform {
 
 struct XmlFault {
     enum class Kind {
@@ -43,4 +43,4 @@ std::optional<XmlFault> checkXmlDocument(std::string_view text);
 // Line and column (1-based; the column counts characters) of a byte offset in UTF-8 text.
 std::pair<size_t, size_t> xmlLineColumn(std::string_view text, size_t offset);
 
-} // namespace uc
+} // namespace uc::platform

@@ -28,20 +28,20 @@ namespace {
 
 // Column: ReadColumn or WriteColumn, the table's columns.
 template <typename Column>
-void collectRows(const std::vector<TrapRowAttrs>& docRows, const image::RecordTable& records, uint32_t count,
-                 std::vector<AccessRow>& out) {
+void collectRows(const std::vector<snmp::TrapRowAttrs>& docRows, const image::RecordTable& records,
+                 uint32_t count, std::vector<AccessRow>& out) {
     out.reserve(count);
     size_t next = 0;
     for (size_t n = 0; n < docRows.size() && next < count; ++n) {
         const std::string* enable = docRows[n].find(Column::Enable);
-        if (!enable || !isYes(*enable))
+        if (!enable || !platform::isYes(*enable))
             continue; // the compiler's rule: only enabled rows are records
         out.push_back({static_cast<int>(n + 1), &docRows[n], records[next++]});
     }
 }
 
-std::optional<uint32_t> areaBytes(const ParGenDocument& parGen, const char* key) {
-    const int32_t n = strToIntDef(parGen.get(key).value_or(parGenFallback(key)), -1);
+std::optional<uint32_t> areaBytes(const comm::ParGenDocument& parGen, const char* key) {
+    const int32_t n = platform::strToIntDef(parGen.get(key).value_or(comm::parGenFallback(key)), -1);
     if (n < 1 || n > 1023)
         return std::nullopt; // the window's accepted counts
     return static_cast<uint32_t>(n);
@@ -49,18 +49,19 @@ std::optional<uint32_t> areaBytes(const ParGenDocument& parGen, const char* key)
 
 } // namespace
 
-AccessRows accessRows(const TrapLoad& trap) {
+AccessRows accessRows(const snmp::TrapLoad& trap) {
     AccessRows rows;
     if (trap.error || !trap.doc.exists)
         return rows;
     // The records exactly as the image holds them; the parameter record is not needed here.
-    const image::CompileResult compiled = image::compileDocuments(ParGenLoad{}, trap);
+    const image::CompileResult compiled = image::compileDocuments(comm::ParGenLoad{}, trap);
     if (!compiled.ok())
         return rows;
     const image::ConfigImage& image = *compiled.image;
-    collectRows<ReadColumn>(trap.doc.read, image.readRecords, image.parameters.readRecordCount, rows.read);
-    collectRows<WriteColumn>(trap.doc.write, image.writeRecords, image.parameters.writeRecordCount,
-                             rows.write);
+    collectRows<snmp::ReadColumn>(trap.doc.read, image.readRecords, image.parameters.readRecordCount,
+                                  rows.read);
+    collectRows<snmp::WriteColumn>(trap.doc.write, image.writeRecords, image.parameters.writeRecordCount,
+                                   rows.write);
     return rows;
 }
 
@@ -108,19 +109,19 @@ TableMap tableMap(const std::vector<AccessRow>& rows, std::optional<uint32_t> ar
     return map;
 }
 
-std::optional<uint32_t> readAreaBytes(const ParGenDocument& parGen) {
+std::optional<uint32_t> readAreaBytes(const comm::ParGenDocument& parGen) {
     return areaBytes(parGen, "PROFINET_NB_OUT");
 }
-std::optional<uint32_t> writeAreaBytes(const ParGenDocument& parGen) {
+std::optional<uint32_t> writeAreaBytes(const comm::ParGenDocument& parGen) {
     return areaBytes(parGen, "PROFINET_NB_IN");
 }
 
-DataMap dataMap(const ParGenDocument& parGen, const AccessRows& rows) {
+DataMap dataMap(const comm::ParGenDocument& parGen, const AccessRows& rows) {
     return {tableMap(rows.read, readAreaBytes(parGen)), tableMap(rows.write, writeAreaBytes(parGen))};
 }
 
-DataMap dataMap(const ParGenLoad& parGen, const TrapLoad& trap) {
-    return dataMap(parGen.error ? ParGenDocument{} : parGen.doc, accessRows(trap));
+DataMap dataMap(const comm::ParGenLoad& parGen, const snmp::TrapLoad& trap) {
+    return dataMap(parGen.error ? comm::ParGenDocument{} : parGen.doc, accessRows(trap));
 }
 
 std::vector<int> rowsAt(const TableMap& map, uint32_t bit) {

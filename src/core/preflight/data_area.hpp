@@ -38,7 +38,7 @@ std::string rangeName(const BitRange& range);
 // An enabled row of SNMP_Trap.xml that reaches the image, with its record as compiled.
 struct AccessRow {
     int row = 0; // 1-based row of the table in the document
-    const TrapRowAttrs* attrs = nullptr;
+    const snmp::TrapRowAttrs* attrs = nullptr;
     image::AccessRecord record;
 };
 
@@ -48,7 +48,7 @@ struct AccessRows {
     std::vector<AccessRow> read;
     std::vector<AccessRow> write;
 };
-AccessRows accessRows(const TrapLoad& trap);
+AccessRows accessRows(const snmp::TrapLoad& trap);
 
 struct MapRow {
     int row = 0;
@@ -81,11 +81,11 @@ struct DataMap {
 TableMap tableMap(const std::vector<AccessRow>& rows, std::optional<uint32_t> areaBytes);
 // The areas as the communication settings give them: the read table PROFINET_NB_OUT bytes, the
 // write table PROFINET_NB_IN bytes (the window's fallback for a missing key).
-std::optional<uint32_t> readAreaBytes(const ParGenDocument& parGen);
-std::optional<uint32_t> writeAreaBytes(const ParGenDocument& parGen);
+std::optional<uint32_t> readAreaBytes(const comm::ParGenDocument& parGen);
+std::optional<uint32_t> writeAreaBytes(const comm::ParGenDocument& parGen);
 // Both maps of a project's documents (documents with a load error count as missing).
-DataMap dataMap(const ParGenLoad& parGen, const TrapLoad& trap);
-DataMap dataMap(const ParGenDocument& parGen, const AccessRows& rows);
+DataMap dataMap(const comm::ParGenLoad& parGen, const snmp::TrapLoad& trap);
+DataMap dataMap(const comm::ParGenDocument& parGen, const AccessRows& rows);
 
 // The rows of a map covering bit `bit` of the array, in table order.
 std::vector<int> rowsAt(const TableMap& map, uint32_t bit);

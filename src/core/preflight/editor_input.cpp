@@ -6,15 +6,15 @@ namespace uc::preflight {
 
 namespace {
 
-std::vector<TrapRowAttrs> rowsOf(const TrapTable& table) {
-    const TrapTableFacts& facts = trapTableFacts(table.kind);
-    std::vector<TrapRowAttrs> rows;
+std::vector<snmp::TrapRowAttrs> rowsOf(const snmp::TrapTable& table) {
+    const snmp::TrapTableFacts& facts = snmp::trapTableFacts(table.kind);
+    std::vector<snmp::TrapRowAttrs> rows;
     rows.reserve(table.rows.size());
-    for (const TrapRow& cells : table.rows) {
-        TrapRowAttrs row;
+    for (const snmp::TrapRow& cells : table.rows) {
+        snmp::TrapRowAttrs row;
         // A row without a community name is not written (the OK check refuses one followed by
         // filled rows): it stays in the list, disabled, so that the rows keep their numbers.
-        if (cells.size() <= facts.community || trimControl(cells[facts.community]).empty()) {
+        if (cells.size() <= facts.community || platform::trimControl(cells[facts.community]).empty()) {
             row.attrs.emplace_back("Enable", "N");
             rows.push_back(std::move(row));
             continue;
@@ -29,24 +29,24 @@ std::vector<TrapRowAttrs> rowsOf(const TrapTable& table) {
 
 } // namespace
 
-TrapLoad trapLoadOf(const TrapTable& read, const TrapTable& write) {
-    TrapLoad load;
+snmp::TrapLoad trapLoadOf(const snmp::TrapTable& read, const snmp::TrapTable& write) {
+    snmp::TrapLoad load;
     load.doc.exists = true;
     load.doc.read = rowsOf(read);
     load.doc.write = rowsOf(write);
     return load;
 }
 
-ParGenLoad parGenLoadOf(const ParGenFields& fields) {
-    ParGenLoad load;
+comm::ParGenLoad parGenLoadOf(const comm::ParGenFields& fields) {
+    comm::ParGenLoad load;
     load.doc.exists = true;
-    for (auto& [key, value] : parGenValues(fields))
+    for (auto& [key, value] : comm::parGenValues(fields))
         load.doc.keys.emplace(key, std::move(value));
     return load;
 }
 
-int attributeColumn(TrapKind kind, std::string_view name) {
-    const auto& columns = trapTableFacts(kind).columns;
+int attributeColumn(snmp::TrapKind kind, std::string_view name) {
+    const auto& columns = snmp::trapTableFacts(kind).columns;
     for (size_t i = 0; i < columns.size(); ++i)
         if (name == columns[i].attribute)
             return static_cast<int>(i) + 1;

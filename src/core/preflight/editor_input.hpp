@@ -12,12 +12,12 @@ namespace uc::preflight {
 // The tables as SNMP_Trap.xml rows: row n of a grid is row n of its section, so findings and map
 // rows name the grid's row numbers. A row without a community name, which OK does not write,
 // counts as disabled.
-TrapLoad trapLoadOf(const TrapTable& read, const TrapTable& write);
+snmp::TrapLoad trapLoadOf(const snmp::TrapTable& read, const snmp::TrapTable& write);
 
 // Set Communication's fields as the ParGen.xml that OK would write.
-ParGenLoad parGenLoadOf(const ParGenFields& fields);
+comm::ParGenLoad parGenLoadOf(const comm::ParGenFields& fields);
 
 // The grid column (1 to the last) of a row attribute in a table of `kind`; 0 for an unknown name.
-int attributeColumn(TrapKind kind, std::string_view name);
+int attributeColumn(snmp::TrapKind kind, std::string_view name);
 
 } // namespace uc::preflight

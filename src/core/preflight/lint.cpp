@@ -75,13 +75,13 @@ std::string commCheckField(int entry) {
 
 // ---- Network sides ----
 
-Ipv4Octets toOctets(uint32_t n) {
+platform::Ipv4Octets toOctets(uint32_t n) {
     return {static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
             static_cast<uint8_t>(n)};
 }
 
 std::string addressText(uint32_t n) {
-    return formatIpv4(toOctets(n));
+    return platform::formatIpv4(toOctets(n));
 }
 
 // Four octet texts as a number; nothing when one is not a number from 0 to 255 (the window's check
@@ -89,7 +89,7 @@ std::string addressText(uint32_t n) {
 std::optional<uint32_t> octetsValue(const std::array<std::string, 4>& texts) {
     uint32_t value = 0;
     for (const std::string& t : texts) {
-        const int32_t n = strToIntDef(t, -1);
+        const int32_t n = platform::strToIntDef(t, -1);
         if (n < 0 || n > 255)
             return std::nullopt;
         value = value << 8 | static_cast<uint32_t>(n);
@@ -167,35 +167,36 @@ struct Versions {
     bool v1 = false, v2 = false, v3 = false;
 };
 
-Versions versionsOf(const ParGenDocument& doc) {
+Versions versionsOf(const comm::ParGenDocument& doc) {
     // The image enables every version whose flag reads "1".
-    const auto flag = [&doc](const char* key) { return isFlagSet(doc.get(key).value_or("")); };
+    const auto flag = [&doc](const char* key) { return platform::isFlagSet(doc.get(key).value_or("")); };
     return {flag("SNMP_VERSION1"), flag("SNMP_VERSION2"), flag("SNMP_VERSION3")};
 }
 
 constexpr size_t Min_Pass_Phrase = 8; // RFC 3414, and net-snmp refuses anything shorter
 
-void checkSnmp(const ParGenDocument& doc, const ParGenFields& f, const Versions& v, Findings& out) {
+void checkSnmp(const comm::ParGenDocument& doc, const comm::ParGenFields& f, const Versions& v,
+               Findings& out) {
     if (!v.v1 && !v.v2 && !v.v3)
         addParGen(out, RuleId::SnmpNoVersion, "SNMP_VERSION");
     if (!v.v3)
         return;
-    if (trimControl(f.E_SNMP_User).empty())
+    if (platform::trimControl(f.E_SNMP_User).empty())
         addParGen(out, RuleId::SnmpV3User, "SNMP_VER3_USER");
     const int level = f.CB_SNMP_Secure_Lev;
-    if (level == Security_NoAuth_NoPriv) {
+    if (level == comm::Security_NoAuth_NoPriv) {
         addParGen(out, RuleId::SnmpV3NoAuth, "SNMP_VER3_SECURITY_LEVEL");
         return;
     }
-    if (codePointCount(f.E_SNMP_Auth_Pass) < Min_Pass_Phrase)
+    if (platform::codePointCount(f.E_SNMP_Auth_Pass) < Min_Pass_Phrase)
         addParGen(out, RuleId::SnmpV3AuthShort, "SNMP_VER3_AUTHORITY");
     if (f.CB_SNMP_Auth_Mode == 0)
         addParGen(out, RuleId::SnmpV3Md5, "SNMP_VER3_AUTHORITY_MODE");
-    if (level != Security_Auth_Priv)
+    if (level != comm::Security_Auth_Priv)
         return;
     const bool aes = f.CB_SNMP_Priv_Mode == 1;
-    const bool hexKey = aes && isFlagSet(doc.get(ParGen_Privacy_Hex_Key).value_or(""));
-    if (!hexKey && codePointCount(f.E_SNMP_Priv_Pass) < Min_Pass_Phrase)
+    const bool hexKey = aes && platform::isFlagSet(doc.get(comm::ParGen_Privacy_Hex_Key).value_or(""));
+    if (!hexKey && platform::codePointCount(f.E_SNMP_Priv_Pass) < Min_Pass_Phrase)
         addParGen(out, RuleId::SnmpV3PrivShort, "SNMP_VER3_PRIVACY");
     if (!aes)
         addParGen(out, RuleId::SnmpV3Des, "SNMP_VER3_PRIVACY_MODE");
@@ -218,14 +219,14 @@ template <typename Column> std::string attrOf(const AccessRow& row, Column colum
 }
 
 template <typename Column> std::string nameOf(Column column) {
-    return std::string(attributeOf(column));
+    return std::string(snmp::attributeOf(column));
 }
 
 // A Position or Bit of the document that its 16-bit field cannot hold (the image would keep only
 // the low 16 bits of it).
 template <typename Column> std::optional<std::string> unstorable(const AccessRow& row) {
     for (const Column column : {Column::Position, Column::Bit}) {
-        const int32_t n = strToIntDef(attrOf(row, column), 0);
+        const int32_t n = platform::strToIntDef(attrOf(row, column), 0);
         if (n < 0 || n > 0xFFFF)
             return nameOf(column) + " = " + std::to_string(n);
     }
@@ -235,8 +236,8 @@ template <typename Column> std::optional<std::string> unstorable(const AccessRow
 void checkTrapDestination(const AccessRow& row, const RowContext& c, Findings& out) {
     if (!(row.record.flags & (image::Record_On_Change | image::Record_On_Timer)))
         return;
-    const std::string text = attrOf(row, ReadColumn::IP_Address);
-    const IpParse ip = parseIpAddress(text);
+    const std::string text = attrOf(row, snmp::ReadColumn::IP_Address);
+    const snmp::IpParse ip = snmp::parseIpAddress(text);
     bool usable = ip.valid && !blockFault(ip.value);
     if (usable && c.snmp) {
         if (ip.value == c.snmp->address)
@@ -249,12 +250,12 @@ void checkTrapDestination(const AccessRow& row, const RowContext& c, Findings& o
     }
     if (!usable) {
         add(out, RuleId::RowTrapDestination, Document::SnmpTrap, c.table, row.row,
-            nameOf(ReadColumn::IP_Address), text);
+            nameOf(snmp::ReadColumn::IP_Address), text);
         return;
     }
     if (c.snmp && c.snmp->maskContiguous && !c.snmp->gateway && !c.snmp->inSubnet(ip.value))
-        add(out, RuleId::RowTrapRoute, Document::SnmpTrap, c.table, row.row, nameOf(ReadColumn::IP_Address),
-            text);
+        add(out, RuleId::RowTrapRoute, Document::SnmpTrap, c.table, row.row,
+            nameOf(snmp::ReadColumn::IP_Address), text);
 }
 
 template <typename Column> void checkRow(const AccessRow& row, const RowContext& c, Findings& out) {
@@ -284,11 +285,11 @@ template <typename Column> void checkRow(const AccessRow& row, const RowContext&
     if ((row.record.flags & image::Record_Integer) && row.record.sizeBits > 32)
         addRow(RuleId::RowIntegerWide, Column::NumBits, std::to_string(row.record.sizeBits));
 
-    if constexpr (std::is_same_v<Column, ReadColumn>)
+    if constexpr (std::is_same_v<Column, snmp::ReadColumn>)
         checkTrapDestination(row, c, out);
 
     const std::string description = attrOf(row, Column::Description);
-    if (isMibKeyword(description))
+    if (generators::isMibKeyword(description))
         addRow(RuleId::RowSmiKeyword, Column::Description, description);
 
     if (c.communitiesUsed) {
@@ -301,7 +302,7 @@ template <typename Column> void checkRow(const AccessRow& row, const RowContext&
 template <typename Column>
 void checkRows(const std::vector<AccessRow>& rows, const TableMap& map, const std::optional<Side>& snmp,
                bool communitiesUsed, Findings& out) {
-    const Table table = std::is_same_v<Column, ReadColumn> ? Table::Read : Table::Write;
+    const Table table = std::is_same_v<Column, snmp::ReadColumn> ? Table::Read : Table::Write;
     RowContext c{table, &map, {}, snmp, communitiesUsed};
     for (const MapOverlap& o : map.overlaps) {
         c.overlaps[o.rowA].emplace_back(o.rowB, o.bits);
@@ -323,18 +324,18 @@ ProjectLoad loadProject(const fs::path& projectDir) {
         load.error = projectDir.string() + ": no such project folder";
         return load;
     }
-    load.parGen = loadParGen(parGenFile(projectDir));
+    load.parGen = comm::loadParGen(app::parGenFile(projectDir));
     if (load.parGen.error) {
         load.error = load.parGen.error;
         return load;
     }
-    load.trap = loadSnmpTrap(snmpTrapFile(projectDir));
+    load.trap = snmp::loadSnmpTrap(app::snmpTrapFile(projectDir));
     if (load.trap.error)
         load.error = load.trap.error;
     return load;
 }
 
-std::vector<Finding> lintDocuments(const ParGenLoad& parGen, const TrapLoad& trap) {
+std::vector<Finding> lintDocuments(const comm::ParGenLoad& parGen, const snmp::TrapLoad& trap) {
     Findings out;
     const bool parGenRead = !parGen.error && parGen.doc.exists;
     std::optional<Side> snmpSide;
@@ -343,9 +344,9 @@ std::vector<Finding> lintDocuments(const ParGenLoad& parGen, const TrapLoad& tra
     if (!parGen.error && !parGen.doc.exists)
         addParGen(out, RuleId::ParGenMissing, "");
     if (parGenRead) {
-        const ParGenDocument& doc = parGen.doc;
-        const ParGenFields f = parGenFieldsFrom(doc);
-        if (const std::optional<int> entry = Controllo_Dati(f))
+        const comm::ParGenDocument& doc = parGen.doc;
+        const comm::ParGenFields f = comm::parGenFieldsFrom(doc);
+        if (const std::optional<int> entry = comm::Controllo_Dati(f))
             out.push_back(
                 {RuleId::CheckComm, Document::ParGen, Table::None, 0, commCheckField(*entry), *entry, {}});
 
@@ -369,25 +370,26 @@ std::vector<Finding> lintDocuments(const ParGenLoad& parGen, const TrapLoad& tra
     if (trap.error)
         return out;
     if (trap.doc.exists) {
-        const TrapEditorLoad editor = trapTablesFromDocument(trap.doc);
-        if (const std::optional<TrapCheckFailure> failure = Controllo_dati(editor.read, editor.write)) {
+        const snmp::TrapEditorLoad editor = snmp::trapTablesFromDocument(trap.doc);
+        if (const std::optional<snmp::TrapCheckFailure> failure =
+                snmp::Controllo_dati(editor.read, editor.write)) {
             Finding finding{
                 RuleId::CheckAccess, Document::SnmpTrap, Table::None, failure->row, "", failure->entry, {}};
             // The table and attribute of the rule that failed, from the tables' check order.
-            for (const TrapTableFacts* facts : {&Read_Table, &Write_Table})
-                for (const CheckStep& step : facts->checks)
+            for (const snmp::TrapTableFacts* facts : {&snmp::Read_Table, &snmp::Write_Table})
+                for (const snmp::CheckStep& step : facts->checks)
                     if (step.entry == failure->entry) {
-                        finding.table = facts->kind == TrapKind::Read ? Table::Read : Table::Write;
+                        finding.table = facts->kind == snmp::TrapKind::Read ? Table::Read : Table::Write;
                         finding.field = std::string(facts->columns[step.cell].attribute);
                     }
             out.push_back(std::move(finding));
         }
     }
     const AccessRows rows = accessRows(trap);
-    const DataMap map = dataMap(parGenRead ? parGen.doc : ParGenDocument{}, rows);
+    const DataMap map = dataMap(parGenRead ? parGen.doc : comm::ParGenDocument{}, rows);
     const bool communitiesUsed = versions.v1 || versions.v2;
-    checkRows<ReadColumn>(rows.read, map.read, snmpSide, communitiesUsed, out);
-    checkRows<WriteColumn>(rows.write, map.write, snmpSide, communitiesUsed, out);
+    checkRows<snmp::ReadColumn>(rows.read, map.read, snmpSide, communitiesUsed, out);
+    checkRows<snmp::WriteColumn>(rows.write, map.write, snmpSide, communitiesUsed, out);
     return out;
 }
 

@@ -14,8 +14,8 @@
 namespace uc::preflight {
 
 struct ProjectLoad {
-    ParGenLoad parGen;
-    TrapLoad trap;
+    comm::ParGenLoad parGen;
+    snmp::TrapLoad trap;
     // Set when the folder is missing or a document cannot be read; names the file and the fault.
     std::optional<std::string> error;
 };
@@ -27,7 +27,7 @@ ProjectLoad loadProject(const std::filesystem::path& projectDir);
 // name, the PROFINET side, the SNMP side, the SNMP agent), then SNMP_Trap.xml (the editor's OK
 // check, then the read rows and the write rows, each row's findings in rule order). A load that
 // carries an error is not looked at: the caller reports that error.
-std::vector<Finding> lintDocuments(const ParGenLoad& parGen, const TrapLoad& trap);
+std::vector<Finding> lintDocuments(const comm::ParGenLoad& parGen, const snmp::TrapLoad& trap);
 
 bool hasErrors(const std::vector<Finding>& findings);
 

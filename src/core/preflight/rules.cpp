@@ -6,7 +6,7 @@
 namespace uc::preflight {
 
 std::string_view documentName(Document document) {
-    return document == Document::ParGen ? ParGen_Document_Name : SNMP_Trap_Document_Name;
+    return document == Document::ParGen ? app::ParGen_Document_Name : app::SNMP_Trap_Document_Name;
 }
 
 std::string_view tableName(Table table) {
@@ -25,9 +25,9 @@ std::string_view severityName(Severity severity) {
     return severity == Severity::Error ? "error" : "warning";
 }
 
-std::string findingText(const Finding& finding, const StringTable& strings) {
+std::string findingText(const Finding& finding, const i18n::StringTable& strings) {
     if (finding.id == RuleId::CheckAccess)
-        return trapCheckMessage({finding.entry, finding.row}, strings);
+        return snmp::trapCheckMessage({finding.entry, finding.row}, strings);
     std::string text = strings[finding.entry];
     if (const int lead = rule(finding.id).detailEntry)
         text += strings[lead];

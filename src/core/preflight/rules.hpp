@@ -207,7 +207,7 @@ struct Finding {
 };
 
 // The finding's text in the table's language.
-std::string findingText(const Finding& finding, const StringTable& strings);
+std::string findingText(const Finding& finding, const i18n::StringTable& strings);
 // Where the finding is: "ParGen.xml PROFINET_NAME_STA", "SNMP_Trap.xml read row 3 Position".
 std::string findingPlace(const Finding& finding);
 

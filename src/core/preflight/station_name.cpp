@@ -71,7 +71,7 @@ std::string fixLabel(std::u32string_view label) {
 // Lower case, disallowed characters as "-", every label fixed and empty labels dropped.
 std::string normalise(std::string_view name) {
     std::u32string mapped;
-    for (char32_t c : toCodePoints(name)) {
+    for (char32_t c : platform::toCodePoints(name)) {
         if (c >= 'A' && c <= 'Z')
             c = c - 'A' + 'a';
         mapped += isAllowed(c) ? c : U'-';
@@ -97,7 +97,7 @@ std::u32string widen(std::string_view ascii) {
 std::vector<RuleId> stationNameFaults(std::string_view name) {
     if (name.empty())
         return {RuleId::NameEmpty};
-    const std::vector<char32_t> points = toCodePoints(name);
+    const std::vector<char32_t> points = platform::toCodePoints(name);
     const std::u32string text(points.begin(), points.end());
     const std::vector<std::u32string_view> labels = splitLabels(text);
 

@@ -2,7 +2,7 @@
 
 #include "core/platform/number.hpp"
 
-namespace uc {
+namespace uc::snmp {
 
 IpParse parseIpAddress(std::string_view text) {
     IpParse result;
@@ -17,7 +17,7 @@ IpParse parseIpAddress(std::string_view text) {
             part = rest;
         else if (dot != std::string_view::npos)
             part = rest.substr(0, dot);
-        const int32_t n = strToIntDef(part, -1);
+        const int32_t n = platform::strToIntDef(part, -1);
         uint32_t byte = 0;
         if (n >= 0 && n <= 255)
             byte = static_cast<uint32_t>(n);
@@ -30,4 +30,4 @@ IpParse parseIpAddress(std::string_view text) {
     return result;
 }
 
-} // namespace uc
+} // namespace uc::snmp

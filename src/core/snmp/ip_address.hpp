@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace uc {
+namespace uc::snmp {
 
 // A dotted IPv4 text as the SNMP access editor checks it and the image stores it.
 struct IpParse {
@@ -18,4 +18,4 @@ struct IpParse {
 // both invalid. The empty text gives 0.0.0.0, invalid.
 IpParse parseIpAddress(std::string_view text);
 
-} // namespace uc
+} // namespace uc::snmp

@@ -3,7 +3,7 @@
 #include "core/platform/text.hpp"
 #include "core/platform/xml.hpp"
 
-namespace uc {
+namespace uc::snmp {
 
 const std::string* TrapRowAttrs::find(std::string_view name) const {
     for (const auto& [key, value] : attrs)
@@ -20,7 +20,7 @@ std::optional<std::string> TrapRowAttrs::get(std::string_view name) const {
 }
 
 bool isIntType(std::string_view type) {
-    return upperAscii(type) == "INT";
+    return platform::upperAscii(type) == "INT";
 }
 
 namespace {
@@ -51,7 +51,7 @@ std::vector<TrapRowAttrs> readSection(const pugi::xml_node& section) {
 TrapLoad loadSnmpTrap(const std::filesystem::path& path) {
     TrapLoad result;
     pugi::xml_document doc;
-    const XmlLoad load = loadXmlFile(path, doc);
+    const platform::XmlLoad load = platform::loadXmlFile(path, doc);
     result.doc.exists = load.exists;
     if (!load.exists)
         return result;
@@ -60,7 +60,7 @@ TrapLoad loadSnmpTrap(const std::filesystem::path& path) {
         return result;
     }
     const std::string name = path.filename().string();
-    const pugi::xml_node root = documentRoot(doc);
+    const pugi::xml_node root = platform::documentRoot(doc);
     if (!root) {
         result.error = name + ": the document has no root element";
         return result;
@@ -78,4 +78,4 @@ TrapLoad loadSnmpTrap(const std::filesystem::path& path) {
     return result;
 }
 
-} // namespace uc
+} // namespace uc::snmp

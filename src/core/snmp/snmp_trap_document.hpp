@@ -14,7 +14,7 @@
 // attribute is looked up by name, and a missing attribute is distinct from an empty one. Only the
 // attributes of the read table's columns (which include the write table's) are kept: no reader asks
 // for any other.
-namespace uc {
+namespace uc::snmp {
 
 struct TrapRowAttrs {
     // The row's attributes in document order; of two attributes of one name the first counts.
@@ -55,4 +55,4 @@ bool isIntType(std::string_view type);
 
 TrapLoad loadSnmpTrap(const std::filesystem::path& path);
 
-} // namespace uc
+} // namespace uc::snmp

@@ -8,7 +8,7 @@
 #include "core/snmp/ip_address.hpp"
 #include "core/snmp/snmp_trap_document.hpp"
 
-namespace uc {
+namespace uc::snmp {
 
 namespace {
 
@@ -20,7 +20,7 @@ bool isAsciiDigit(char c) {
 }
 
 bool inRange(const std::string& text, int32_t low, int32_t high) {
-    const int32_t n = strToIntDef(text, -1);
+    const int32_t n = platform::strToIntDef(text, -1);
     return n >= low && n <= high;
 }
 
@@ -30,11 +30,11 @@ bool passes(const CheckStep& step, const TrapRow& row) {
     case CheckRule::CommunityName:
         return Check_Error_CommName_Desc(text, false);
     case CheckRule::NotBlank:
-        return !trimControl(text).empty();
+        return !platform::trimControl(text).empty();
     case CheckRule::TimerPeriod:
-        return !isYes(row[step.other]) || inRange(text, 1, 1000000000);
+        return !platform::isYes(row[step.other]) || inRange(text, 1, 1000000000);
     case CheckRule::StringStartBit:
-        return isIntType(row[step.other]) || trimControl(text) == "0";
+        return isIntType(row[step.other]) || platform::trimControl(text) == "0";
     case CheckRule::IntegerBits:
         return !isIntType(row[step.other]) || inRange(text, 1, 64);
     case CheckRule::StringBytes:
@@ -59,7 +59,7 @@ int checkRow(const TrapRow& row, std::span<const CheckStep> checks) {
 bool holdsText(const TrapTable& table, const TrapRow& row) {
     for (size_t c = 0; c < row.size(); ++c)
         if (!isTrapCheckBoxCell(table.kind, c) && !isTrapHiddenCell(table.kind, c) &&
-            !trimControl(row[c]).empty())
+            !platform::trimControl(row[c]).empty())
             return true;
     return false;
 }
@@ -69,14 +69,14 @@ std::optional<TrapCheckFailure> checkTable(const TrapTable& table, std::set<std:
     const TrapTableFacts& facts = trapTableFacts(table.kind);
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const TrapRow& row = table.rows[r];
-        if (trimControl(row[facts.community]).empty()) {
+        if (platform::trimControl(row[facts.community]).empty()) {
             // The table ends here when it is saved: rows below that hold text would be lost.
             for (size_t below = r + 1; below < table.rows.size(); ++below)
                 if (holdsText(table, table.rows[below]))
                     return TrapCheckFailure{facts.rowsBelowEndEntry, static_cast<int>(r) + 1};
             break;
         }
-        if (!isYes(row[facts.enable]))
+        if (!platform::isYes(row[facts.enable]))
             continue;
         if (const int entry = checkRow(row, facts.checks))
             return TrapCheckFailure{entry, static_cast<int>(r) + 1};
@@ -114,10 +114,10 @@ std::optional<TrapCheckFailure> Controllo_dati(const TrapTable& read, const Trap
     return std::nullopt;
 }
 
-std::string trapCheckMessage(const TrapCheckFailure& failure, const StringTable& strings) {
+std::string trapCheckMessage(const TrapCheckFailure& failure, const i18n::StringTable& strings) {
     if (failure.row == 0)
         return strings[failure.entry];
     return strings[Entry_Error_Row] + std::to_string(failure.row) + strings[failure.entry];
 }
 
-} // namespace uc
+} // namespace uc::snmp

@@ -6,7 +6,7 @@
 #include "core/i18n/string_table.hpp"
 #include "core/snmp/trap_table.hpp"
 
-namespace uc {
+namespace uc::snmp {
 
 // The first fault the check found: the string-table entry of its rule and the row it is in
 // (0 for the duplicate-description rule, which names no row).
@@ -32,6 +32,6 @@ bool Check_Error_CommName_Desc(const std::string& text, bool description);
 
 // The message the editor shows: entry 1060, the row number and the rule's text; or the rule's text
 // alone when there is no row.
-std::string trapCheckMessage(const TrapCheckFailure& failure, const StringTable& strings);
+std::string trapCheckMessage(const TrapCheckFailure& failure, const i18n::StringTable& strings);
 
-} // namespace uc
+} // namespace uc::snmp

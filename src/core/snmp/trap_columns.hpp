@@ -10,7 +10,7 @@
 // and the editor's model, cell editors, grid and window take their lists, limits, hidden columns,
 // headers and hints from here. A cell's index is its grid column less one, and also the position of
 // its attribute in a written row.
-namespace uc {
+namespace uc::snmp {
 
 enum class TrapKind { Read, Write };
 
@@ -232,4 +232,4 @@ static_assert(attributeOf(ReadColumn::Enable) == attributeOf(WriteColumn::Enable
               attributeOf(ReadColumn::Conversion) == attributeOf(WriteColumn::Conversion) &&
               attributeOf(ReadColumn::Mnemonic) == attributeOf(WriteColumn::Mnemonic));
 
-} // namespace uc
+} // namespace uc::snmp

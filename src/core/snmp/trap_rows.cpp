@@ -4,7 +4,7 @@
 
 #include "core/platform/text.hpp"
 
-namespace uc {
+namespace uc::snmp {
 
 namespace {
 
@@ -52,7 +52,7 @@ PasteCheck checkTrapPaste(const TrapTable& table, int row, const std::vector<std
         return PasteCheck::WrongClipboard;
     const TrapRow& target = table.rows[indexOf(table, row)];
     for (size_t c = 0; c < target.size(); ++c)
-        if (!isTrapCheckBoxCell(table.kind, c) && !trimControl(target[c]).empty())
+        if (!isTrapCheckBoxCell(table.kind, c) && !platform::trimControl(target[c]).empty())
             return PasteCheck::AskOverwrite;
     return PasteCheck::Ready;
 }
@@ -77,4 +77,4 @@ void pasteTrapRow(TrapTable& table, int row, const std::vector<std::string>& cli
     table.rows[indexOf(table, row)] = clipboard;
 }
 
-} // namespace uc
+} // namespace uc::snmp

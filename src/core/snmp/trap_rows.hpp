@@ -7,7 +7,7 @@
 
 // The editor's row commands. Rows are numbered 1 to 256; each command moves whole rows (every
 // cell, hidden ones included) and leaves the numbers of column N alone.
-namespace uc {
+namespace uc::snmp {
 
 // Which table the row clipboard was filled from; at most one flag is set.
 struct TrapCopyFlags {
@@ -37,4 +37,4 @@ int pasteCheckEntry(PasteCheck check); // 1102, 1101, 1100, or 0 for Ready
 // The row takes the clipboard's texts in order; call after the checks have allowed it.
 void pasteTrapRow(TrapTable& table, int row, const std::vector<std::string>& clipboard);
 
-} // namespace uc
+} // namespace uc::snmp

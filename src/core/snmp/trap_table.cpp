@@ -9,7 +9,7 @@
 #include "core/platform/text.hpp"
 #include "core/platform/xml.hpp"
 
-namespace uc {
+namespace uc::snmp {
 
 namespace {
 
@@ -30,7 +30,7 @@ void writeSection(pugi::xml_node root, const TrapTable& table) {
     const TrapTableFacts& facts = trapTableFacts(table.kind);
     pugi::xml_node section = root.append_child(std::string(facts.section).c_str());
     for (const TrapRow& row : table.rows) {
-        if (trimControl(row[facts.community]).empty())
+        if (platform::trimControl(row[facts.community]).empty())
             break;
         pugi::xml_node element = section.append_child("row");
         for (size_t c = 0; c < facts.columns.size(); ++c)
@@ -70,7 +70,7 @@ void Index_Row_Build(TrapTable& table) {
     const size_t enable = trapTableFacts(table.kind).enable;
     int counter = 1;
     for (size_t r = 0; r < table.rows.size(); ++r)
-        if (isYes(table.rows[r][enable]))
+        if (platform::isYes(table.rows[r][enable]))
             table.numbers[r] = counter++;
 }
 
@@ -97,21 +97,21 @@ std::string trapTablesToXml(const TrapTable& read, const TrapTable& write) {
     decl.append_attribute("version").set_value("1.0");
     decl.append_attribute("encoding").set_value("UTF-8");
     pugi::xml_node root = doc.append_child("SNMP_Trap");
-    doc.append_child(pugi::node_comment).set_value(Document_Version_Comment);
+    doc.append_child(pugi::node_comment).set_value(app::Document_Version_Comment);
     writeSection(root, read);
     writeSection(root, write);
-    return xmlToString(doc, false, true);
+    return platform::xmlToString(doc, false, true);
 }
 
-Status checkTrapTablesText(const TrapTable& read, const TrapTable& write) {
+platform::Status checkTrapTablesText(const TrapTable& read, const TrapTable& write) {
     for (const TrapTable* table : {&read, &write}) {
         const TrapTableFacts& facts = trapTableFacts(table->kind);
         for (size_t r = 0; r < table->rows.size(); ++r) {
             const TrapRow& row = table->rows[r];
-            if (trimControl(row[facts.community]).empty())
+            if (platform::trimControl(row[facts.community]).empty())
                 break; // the rows written end here
             for (size_t c = 0; c < facts.columns.size(); ++c)
-                if (const Status text = checkXmlText(row[c]); !text.ok())
+                if (const platform::Status text = platform::checkXmlText(row[c]); !text.ok())
                     return "SNMP_Trap.xml: " + std::string(facts.name) + " table, row " +
                            std::to_string(r + 1) + ", " + std::string(facts.columns[c].attribute) + " " +
                            text.error();
@@ -120,11 +120,11 @@ Status checkTrapTablesText(const TrapTable& read, const TrapTable& write) {
     return {};
 }
 
-Status saveTrapTables(const std::filesystem::path& path, const TrapTable& read, const TrapTable& write,
-                      KeepOld keep) {
-    if (Status text = checkTrapTablesText(read, write); !text.ok())
+platform::Status saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
+                                const TrapTable& write, platform::KeepOld keep) {
+    if (platform::Status text = checkTrapTablesText(read, write); !text.ok())
         return text;
-    return writeDocument(path, trapTablesToXml(read, write), keep);
+    return platform::writeDocument(path, trapTablesToXml(read, write), keep);
 }
 
-} // namespace uc
+} // namespace uc::snmp

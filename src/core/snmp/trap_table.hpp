@@ -15,7 +15,7 @@
 // The SNMP access table as the editor holds it: two tables of 256 rows whose cells are the
 // editor's columns 1 to the last, in column order (hidden columns included). The columns' facts are
 // in trap_columns.hpp.
-namespace uc {
+namespace uc::snmp {
 
 // The cell count of a row of the table.
 size_t trapCellCount(TrapKind kind);
@@ -67,11 +67,11 @@ TrapEditorLoad loadTrapTables(const std::filesystem::path& path);
 std::string trapTablesToXml(const TrapTable& read, const TrapTable& write);
 // A cell of a row to be written that the document could not give back unchanged (see
 // checkXmlText), named by table, row and attribute; or nothing.
-Status checkTrapTablesText(const TrapTable& read, const TrapTable& write);
+platform::Status checkTrapTablesText(const TrapTable& read, const TrapTable& write);
 // Writes the document atomically; a cell that checkTrapTablesText names is refused and nothing is
 // written. One that could not be read is first kept as SNMP_Trap.xml.bad when `keep` says so
 // (failing that, it is not replaced). The error message, or nothing on success.
-Status saveTrapTables(const std::filesystem::path& path, const TrapTable& read, const TrapTable& write,
-                      KeepOld keep = KeepOld::No);
+platform::Status saveTrapTables(const std::filesystem::path& path, const TrapTable& read,
+                                const TrapTable& write, platform::KeepOld keep = platform::KeepOld::No);
 
-} // namespace uc
+} // namespace uc::snmp

@@ -15,7 +15,7 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     m_ui->setupUi(this);
     m_ui->Image2->setPixmap(icons::makerLogo(m_ui->Image2->width(), m_ui->Image2->height()));
-    m_ui->Label4->setText(QString::fromLatin1(Maker_Host));
+    m_ui->Label4->setText(QString::fromLatin1(app::Maker_Host));
     for (QLabel* link : {m_ui->Image2, m_ui->Label4})
         link->installEventFilter(this);
     connect(m_ui->L_Workspace, &QLabel::linkActivated, this,
@@ -39,10 +39,10 @@ void TFAbout::Set_Lang() {
 }
 
 void TFAbout::showEvent(QShowEvent* event) {
-    m_ui->Label2->setText(QString::fromLatin1(SW_Desc));
-    m_ui->Label9->setText(QString::fromLatin1(SW_Code));
-    m_ui->Label10->setText(QString::fromLatin1(SW_Version));
-    m_ui->Label12->setText(QString::fromLatin1(Manual_Code));
+    m_ui->Label2->setText(QString::fromLatin1(app::SW_Desc));
+    m_ui->Label9->setText(QString::fromLatin1(app::SW_Code));
+    m_ui->Label10->setText(QString::fromLatin1(app::SW_Version));
+    m_ui->Label12->setText(QString::fromLatin1(app::Manual_Code));
     Set_Lang();
     m_ui->LbButton1->setFocus();
     QDialog::showEvent(event);
@@ -51,7 +51,7 @@ void TFAbout::showEvent(QShowEvent* event) {
 bool TFAbout::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == m_ui->Image2 || watched == m_ui->Label4) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        m_ctx.browser.open(QString::fromLatin1(Maker_Home_Url));
+        m_ctx.browser.open(QString::fromLatin1(app::Maker_Home_Url));
         return true;
     }
     return QDialog::eventFilter(watched, event);

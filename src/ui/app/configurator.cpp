@@ -14,15 +14,15 @@
 namespace uc::ui {
 
 int runConfigurator(const std::filesystem::path& workspace, bool quitWhenShown) {
-    WorkspaceLocation location;
+    app::WorkspaceLocation location;
     location.workspace = workspace;
     return runConfigurator(location, quitWhenShown);
 }
 
-int runConfigurator(const WorkspaceLocation& location, bool quitWhenShown) {
-    AppState state;
-    StringTable strings;
-    const StartupReport report = startUp(state, strings, location);
+int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown) {
+    app::AppState state;
+    i18n::StringTable strings;
+    const app::StartupReport report = app::startUp(state, strings, location);
 
     QtPrompts prompts;
     if (report.workspaceError) {
@@ -45,17 +45,17 @@ int runConfigurator(const WorkspaceLocation& location, bool quitWhenShown) {
     return QApplication::exec();
 }
 
-int printOfferedLanguages(const WorkspaceLocation& location) {
-    AppState state;
-    StringTable strings;
-    const StartupReport report = startUp(state, strings, location);
+int printOfferedLanguages(const app::WorkspaceLocation& location) {
+    app::AppState state;
+    i18n::StringTable strings;
+    const app::StartupReport report = app::startUp(state, strings, location);
     if (report.workspaceError) {
         std::cerr << strings[1108] << *report.workspaceError << "\n";
         return 1;
     }
     const std::vector<std::filesystem::path> folders = state.languageFolders();
-    for (const std::string& file : Create_Lang_List(folders))
-        std::cout << file.substr(0, file.size() - 4) << "\t" << findLanguageFile(folders, file).string()
+    for (const std::string& file : i18n::Create_Lang_List(folders))
+        std::cout << file.substr(0, file.size() - 4) << "\t" << i18n::findLanguageFile(folders, file).string()
                   << "\n";
     return 0;
 }

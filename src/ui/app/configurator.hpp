@@ -13,11 +13,11 @@ int runConfigurator(const std::filesystem::path& workspace, bool quitWhenShown =
 
 // The same over a located workspace (created first in installed mode). A workspace that cannot be
 // created is an error message and exit code 1.
-int runConfigurator(const WorkspaceLocation& location, bool quitWhenShown = false);
+int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown = false);
 
 // The start-up of runConfigurator without the windows: then prints on stdout the languages the
 // Options window offers, one a line, as the name, a tab and the language file read for it. Exit
 // code 0, or 1 (message on stderr) when the workspace cannot be created.
-int printOfferedLanguages(const WorkspaceLocation& location);
+int printOfferedLanguages(const app::WorkspaceLocation& location);
 
 } // namespace uc::ui

@@ -36,11 +36,11 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     m_ui->setupUi(this);
     m_steps = {m_ui->L_Step_1, m_ui->L_Step_2, m_ui->L_Step_3,
                m_ui->L_Step_4, m_ui->L_Step_5, m_ui->L_Step_6};
-    m_ui->P_Title->setDescription(QString::fromLatin1(SW_Desc));
+    m_ui->P_Title->setDescription(QString::fromLatin1(app::SW_Desc));
     m_ui->LL_Update->hide();
     connect(m_ui->LL_Update, &QLabel::linkActivated, this,
             [this](const QString& link) { m_ctx.browser.open(link); });
-    m_ui->L_Korvan->setText(QString::fromLatin1(Maker_Host));
+    m_ui->L_Korvan->setText(QString::fromLatin1(app::Maker_Host));
     m_ui->L_Korvan->installEventFilter(this);
 
     const std::pair<QAbstractButton*, icons::Kind> pictures[] = {
@@ -74,7 +74,7 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     if (m_ctx.state.Enable_Internet && m_ctx.state.Enable_Update)
         Timer_Update->start();
 
-    setWindowTitle(QString::fromLatin1(Main_Window_Title));
+    setWindowTitle(QString::fromLatin1(app::Main_Window_Title));
     connect(&m_ctx.events, &AppEvents::pauseTimersRequested, this, &TFTravioFirmWare::pauseTimers);
 
     Set_Lang();
@@ -149,7 +149,7 @@ void TFTravioFirmWare::showConfigurationLabels() {
 }
 
 void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
-    AppState& state = m_ctx.state;
+    app::AppState& state = m_ctx.state;
     if (sender == m_ui->Btn_New) {
         if (FNew_Project->exec() == QDialog::Accepted)
             showConfigurationLabels();
@@ -165,7 +165,7 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
                 state.Project_Name.clear();
                 state.Project_Path.clear();
             }
-            Set_Files(state);
+            app::Set_Files(state);
             showConfigurationLabels();
         }
         return;
@@ -180,7 +180,7 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     }
     if (sender == m_ui->Btn_Opz) {
         if (FSoftOptions->exec() == QDialog::Accepted) {
-            if (const Status saved = Save_Setting(state); !saved.ok())
+            if (const platform::Status saved = app::Save_Setting(state); !saved.ok())
                 m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(saved.error()));
             applyTimerRule();
         }
@@ -228,7 +228,7 @@ void TFTravioFirmWare::applyTimerRule() {
 void TFTravioFirmWare::Timer_UpdateTimer() {
     Timer_Update->stop();
     if (FSoftOptions->Check_Version()) {
-        const QString link = QString::fromLatin1(Maker_Download_Url);
+        const QString link = QString::fromLatin1(app::Maker_Download_Url);
         m_ui->LL_Update->setProperty("link", link);
         m_ui->LL_Update->setText(
             QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
@@ -252,7 +252,7 @@ void TFTravioFirmWare::pauseTimers(bool pause) {
 
 bool TFTravioFirmWare::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->L_Korvan && event->type() == QEvent::MouseButtonRelease) {
-        m_ctx.browser.open(QString::fromLatin1(Maker_Home_Url));
+        m_ctx.browser.open(QString::fromLatin1(app::Maker_Home_Url));
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -260,7 +260,7 @@ bool TFTravioFirmWare::eventFilter(QObject* watched, QEvent* event) {
 
 void TFTravioFirmWare::closeEvent(QCloseEvent* event) {
     // The settings are written at every close; a failure is shown and the program still closes.
-    if (const Status saved = Save_Setting(m_ctx.state); !saved.ok())
+    if (const platform::Status saved = app::Save_Setting(m_ctx.state); !saved.ok())
         m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(saved.error()));
     event->accept();
 }

@@ -48,7 +48,7 @@ bool TFNew_Project::eventFilter(QObject* watched, QEvent* event) {
 
 void TFNew_Project::Btn_OK_Click() {
     // The name is taken exactly as typed.
-    const EntryStatus created = Create_Project(m_ctx.state, toStd(m_ui->E_New_Proj->text()));
+    const platform::EntryStatus created = app::Create_Project(m_ctx.state, toStd(m_ui->E_New_Proj->text()));
     if (!created.ok()) {
         m_ctx.prompts.error(this, m_ctx.str(created.error()));
         m_ui->E_New_Proj->setFocus();

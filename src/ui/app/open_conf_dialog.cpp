@@ -33,23 +33,23 @@ void TFOpenConf::Set_Lang() {
     m_ui->Btn_Cancel->setText(m_ctx.str(50));
 }
 
-void TFOpenConf::Load_Existing_Configuration() {
-    SL = uc::Load_Existing_Configuration(m_ctx.state.Projects_Path);
+void TFOpenConf::loadProjectList() {
+    SL = uc::app::Load_Existing_Configuration(m_ctx.state.Projects_Path);
 }
 
-int TFOpenConf::Search_Open_Conf(const QString& name) const {
-    return uc::Search_Open_Conf(SL, toStd(name));
+int TFOpenConf::findProject(const QString& name) const {
+    return uc::app::Search_Open_Conf(SL, toStd(name));
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {
-    Load_Existing_Configuration();
+    loadProjectList();
     QListWidget* list = m_ui->ListBox1;
     {
         const QSignalBlocker blocker(list);
         list->clear();
         for (const std::string& name : SL)
             list->addItem(toQ(name));
-        const int line = preselectedLine(SL, m_ctx.state);
+        const int line = app::preselectedLine(SL, m_ctx.state);
         list->setCurrentRow(line);
         Name_Conf = line >= 0 ? list->item(line)->text() : QString();
     }

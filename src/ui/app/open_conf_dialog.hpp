@@ -22,8 +22,8 @@ public:
     ~TFOpenConf() override;
     void Set_Lang();
 
-    void Load_Existing_Configuration();
-    int Search_Open_Conf(const QString& name) const;
+    void loadProjectList();
+    int findProject(const QString& name) const;
 
     // Names of the project folders found when the dialog was last shown.
     std::vector<std::string> SL;

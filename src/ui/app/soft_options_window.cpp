@@ -24,20 +24,20 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent)
     m_flags = {m_ui->I_L1, m_ui->I_L2, m_ui->I_L3, m_ui->I_L4, m_ui->I_L5, m_ui->I_L6};
     m_names = {m_ui->L_L1, m_ui->L_L2, m_ui->L_L3, m_ui->L_L4, m_ui->L_L5, m_ui->L_L6};
     // A click on a picture or a name chooses; so do Enter and Space on a name, which takes the focus.
-    for (int i = 0; i < Language_Slots; ++i)
+    for (int i = 0; i < i18n::Language_Slots; ++i)
         for (QLabel* l : {m_flags[i], m_names[i]})
             l->installEventFilter(this);
     connect(m_ui->Btn_Prev, &QPushButton::clicked, this, &TFSoftOptions::Btn_Prev_Click);
     connect(m_ui->Btn_Next, &QPushButton::clicked, this, &TFSoftOptions::Btn_Next_Click);
 
     m_ui->LL_Check_Update->hide();
-    connect(m_ui->CB_En_Con, &QCheckBox::clicked, this, &TFSoftOptions::Update_CheckBox);
-    connect(m_ui->CB_Update, &QCheckBox::clicked, this, &TFSoftOptions::Update_CheckBox);
+    connect(m_ui->CB_En_Con, &QCheckBox::clicked, this, &TFSoftOptions::updateCheckBoxes);
+    connect(m_ui->CB_Update, &QCheckBox::clicked, this, &TFSoftOptions::updateCheckBoxes);
     connect(m_ui->Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_Update_Click);
     connect(m_ui->LL_Check_Update, &QLabel::linkActivated, this,
             [this](const QString& link) { m_ctx.browser.open(link); });
-    connect(m_ui->CB_Soft_Set_Jump_Table, &QCheckBox::clicked, this, &TFSoftOptions::Update_CheckBox);
-    connect(m_ui->CB_DoubleClick_Auto_Size, &QCheckBox::clicked, this, &TFSoftOptions::Update_CheckBox);
+    connect(m_ui->CB_Soft_Set_Jump_Table, &QCheckBox::clicked, this, &TFSoftOptions::updateCheckBoxes);
+    connect(m_ui->CB_DoubleClick_Auto_Size, &QCheckBox::clicked, this, &TFSoftOptions::updateCheckBoxes);
 
     connect(m_ui->Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OK_Click);
     connect(m_ui->Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -68,9 +68,9 @@ void TFSoftOptions::Set_Lang() {
 void TFSoftOptions::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         Language_In_Use = m_ctx.state.Language;
-        SL_Languages = Create_Lang_List(m_ctx.state.languageFolders());
+        SL_Languages = i18n::Create_Lang_List(m_ctx.state.languageFolders());
         Show_Page = 1;
-        Update_Lang_Page(1);
+        showLanguagePage(1);
         m_checkResult = CheckResult::None;
         showCheckResult();
         m_ui->PC_Options->setCurrentWidget(m_ui->TS_Language);
@@ -78,22 +78,22 @@ void TFSoftOptions::showEvent(QShowEvent* event) {
         m_ui->CB_Update->setChecked(m_ctx.state.Enable_Update);
         m_ui->CB_Soft_Set_Jump_Table->setChecked(m_ctx.state.Enable_Jump_Field_Tables);
         m_ui->CB_DoubleClick_Auto_Size->setChecked(m_ctx.state.Enable_Double_Click_Auto_Size);
-        Update_CheckBox();
+        updateCheckBoxes();
         if (QWidget* first = m_names[0]->isVisibleTo(this) ? static_cast<QWidget*>(m_names[0]) : m_ui->Btn_OK)
             first->setFocus();
     }
     QDialog::showEvent(event);
 }
 
-void TFSoftOptions::Update_Lang_Page(int Num_Page) {
-    const LanguagePageView view = uc::Update_Lang_Page(m_ctx.strings, SL_Languages, Num_Page, Language_In_Use,
-                                                       m_ctx.state.languageFolders());
+void TFSoftOptions::showLanguagePage(int Num_Page) {
+    const i18n::LanguagePageView view = uc::i18n::Update_Lang_Page(
+        m_ctx.strings, SL_Languages, Num_Page, Language_In_Use, m_ctx.state.languageFolders());
     m_ui->L_Sel_Lang->setText(toQ(view.selectedText));
     m_ui->L_Page_Lang->setText(toQ(view.pageText));
     m_ui->Btn_Prev->setVisible(view.previousVisible);
     m_ui->Btn_Next->setVisible(view.nextVisible);
-    for (int i = 0; i < Language_Slots; ++i) {
-        const LanguageSlot& slot = view.languageSlots[static_cast<size_t>(i)];
+    for (int i = 0; i < i18n::Language_Slots; ++i) {
+        const i18n::LanguageSlot& slot = view.languageSlots[static_cast<size_t>(i)];
         m_names[i]->setVisible(slot.shown);
         m_names[i]->setText(toQ(slot.name));
         QPixmap flag;
@@ -106,33 +106,34 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
 }
 
 void TFSoftOptions::Btn_Next_Click() {
-    Show_Page = nextLanguagePage(Show_Page, languagePageCount(SL_Languages.size()));
-    Update_Lang_Page(Show_Page);
+    Show_Page = i18n::nextLanguagePage(Show_Page, i18n::languagePageCount(SL_Languages.size()));
+    showLanguagePage(Show_Page);
 }
 
 void TFSoftOptions::Btn_Prev_Click() {
-    Show_Page = previousLanguagePage(Show_Page);
-    Update_Lang_Page(Show_Page);
+    Show_Page = i18n::previousLanguagePage(Show_Page);
+    showLanguagePage(Show_Page);
 }
 
 void TFSoftOptions::chooseLanguage(int slot) {
-    const std::string chosen = chosenLanguage(SL_Languages, Show_Page, slot);
+    const std::string chosen = i18n::chosenLanguage(SL_Languages, Show_Page, slot);
     if (chosen.empty())
         return;
-    if (!m_ctx.prompts.question(this, toQ(languageQuestion(m_ctx.strings, Language_In_Use, chosen))))
+    if (!m_ctx.prompts.question(this, toQ(i18n::languageQuestion(m_ctx.strings, Language_In_Use, chosen))))
         return;
     Language_In_Use = chosen;
     // Load_Language reads the language from the state; the state keeps its language until OK.
     const std::string remembered = m_ctx.state.Language;
     m_ctx.state.Language = chosen;
-    m_ctx.state.Language = Load_Language(m_ctx.strings, m_ctx.state.languageFolders(), m_ctx.state.Language);
+    m_ctx.state.Language =
+        i18n::Load_Language(m_ctx.strings, m_ctx.state.languageFolders(), m_ctx.state.Language);
     m_ctx.state.Language = remembered;
     // The main window gives every window its texts; alone, this window takes its own.
     if (m_ctx.events.languageHasListener())
         emit m_ctx.events.languageChanged();
     else
         Set_Lang();
-    Update_Lang_Page(Show_Page);
+    showLanguagePage(Show_Page);
 }
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event) {
@@ -143,7 +144,7 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event) {
         key = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
     }
     if (click || key) {
-        for (int i = 0; i < Language_Slots; ++i) {
+        for (int i = 0; i < i18n::Language_Slots; ++i) {
             if (watched == m_flags[i] || watched == m_names[i]) {
                 chooseLanguage(i + 1);
                 return true;
@@ -153,8 +154,9 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TFSoftOptions::Update_CheckBox() {
-    const UpdateControls c = uc::Update_CheckBox(m_ui->CB_En_Con->isChecked(), m_ui->CB_Update->isChecked());
+void TFSoftOptions::updateCheckBoxes() {
+    const app::UpdateControls c =
+        uc::app::Update_CheckBox(m_ui->CB_En_Con->isChecked(), m_ui->CB_Update->isChecked());
     m_ui->CB_Update->setEnabled(c.updateEnabled);
     m_ui->Btn_Check_Update->setEnabled(c.checkEnabled);
 }
@@ -162,9 +164,9 @@ void TFSoftOptions::Update_CheckBox() {
 bool TFSoftOptions::Check_Version() {
     // The query waits keeping the windows painted: no timer tick may start a second one meanwhile.
     emit m_ctx.events.pauseTimersRequested(true);
-    const std::optional<QByteArray> body = m_ctx.http.get(toQ(versionQueryUrl()));
+    const std::optional<QByteArray> body = m_ctx.http.get(toQ(app::versionQueryUrl()));
     emit m_ctx.events.pauseTimersRequested(false);
-    return body && isNewerVersion(body->toStdString());
+    return body && app::isNewerVersion(body->toStdString());
 }
 
 void TFSoftOptions::Btn_Check_Update_Click() {
@@ -180,7 +182,7 @@ void TFSoftOptions::showCheckResult() {
     case CheckResult::Newer:
         m_ui->LL_Check_Update->setText(
             QStringLiteral("<a href=\"%1\">%2</a>")
-                .arg(QString::fromLatin1(Maker_Download_Url), m_ctx.str(65).toHtmlEscaped()));
+                .arg(QString::fromLatin1(app::Maker_Download_Url), m_ctx.str(65).toHtmlEscaped()));
         break;
     case CheckResult::NoUpdate:
         m_ui->LL_Check_Update->setText(m_ctx.str(66).toHtmlEscaped());

@@ -30,8 +30,8 @@ public:
     // Every failure counts as "no newer version".
     bool Check_Version();
 
-    void Update_Lang_Page(int Num_Page);
-    void Update_CheckBox();
+    void showLanguagePage(int Num_Page);
+    void updateCheckBoxes();
     // A click on slot `slot` (1 to 6), picture or name.
     void chooseLanguage(int slot);
     void Btn_Next_Click();
@@ -53,8 +53,8 @@ private:
     enum class CheckResult { None, Newer, NoUpdate };
     std::unique_ptr<Ui::TFSoftOptions> m_ui;
     // The six language slots: flag I_L1..I_L6 and name L_L1..L_L6.
-    std::array<QLabel*, Language_Slots> m_flags{};
-    std::array<QLabel*, Language_Slots> m_names{};
+    std::array<QLabel*, i18n::Language_Slots> m_flags{};
+    std::array<QLabel*, i18n::Language_Slots> m_names{};
     AppContext& m_ctx;
     CheckResult m_checkResult = CheckResult::None;
 };

@@ -7,7 +7,7 @@ namespace uc::ui {
 
 TitlePanel::TitlePanel(QWidget* parent) : QFrame(parent), m_ui(std::make_unique<Ui::TitlePanel>()) {
     m_ui->setupUi(this);
-    m_ui->L_SW_Code->setText(QString::fromLatin1(SW_Code));
+    m_ui->L_SW_Code->setText(QString::fromLatin1(app::SW_Code));
     setCodePointSize(m_codePointSize);
 }
 

@@ -41,10 +41,10 @@ std::array<QLineEdit*, 12> chainOf(const std::array<QLineEdit*, 4>& a, const std
 void TFParGen::FormShow() {
     const std::filesystem::path path = m_ctx.state.ParGen_File;
     m_keepBadOnSave.clear();
-    const ParGenLoad load = loadParGen(path);
+    const comm::ParGenLoad load = comm::loadParGen(path);
     // A document that cannot be parsed reads as a missing one: the fallbacks show, never the
     // values of whatever was shown before.
-    setFields(parGenFieldsFrom(load.doc));
+    setFields(comm::parGenFieldsFrom(load.doc));
     if (load.error) {
         m_keepBadOnSave = path;
         m_ctx.prompts.error(this,
@@ -89,8 +89,8 @@ void TFParGen::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool TFParGen::Controllo_Dati() {
-    const auto entry = uc::Controllo_Dati(fields());
+bool TFParGen::checkFields() {
+    const auto entry = uc::comm::Controllo_Dati(fields());
     if (!entry)
         return true;
     m_ctx.prompts.error(this, m_ctx.str(*entry));
@@ -116,8 +116,10 @@ bool TFParGen::save() {
     const std::filesystem::path path = m_ctx.state.ParGen_File;
     // The unreadable document that was read stays beside the new one; failing that, it is not
     // replaced.
-    const KeepOld keep = !m_keepBadOnSave.empty() && m_keepBadOnSave == path ? KeepOld::AsBad : KeepOld::No;
-    if (const Status saved = saveParGen(path, fields(), keep); !saved.ok()) {
+    const platform::KeepOld keep = !m_keepBadOnSave.empty() && m_keepBadOnSave == path
+                                       ? platform::KeepOld::AsBad
+                                       : platform::KeepOld::No;
+    if (const platform::Status saved = comm::saveParGen(path, fields(), keep); !saved.ok()) {
         m_ctx.prompts.error(this, m_ctx.str(Msg_Save_Failed) + toQ(saved.error()));
         return false;
     }
@@ -126,7 +128,7 @@ bool TFParGen::save() {
 }
 
 void TFParGen::Btn_OK_Click() {
-    if (!Controllo_Dati())
+    if (!checkFields())
         return;
     if (!save())
         return; // the window stays open with the user's values
@@ -192,7 +194,7 @@ constexpr KeyWidgets Key_Widgets[] = {
 void TFParGen::markFindings() {
     // The fields as they stand, checked as the saved document would be (the access rows from the
     // project's SNMP_Trap.xml); OK still decides by its own checks alone.
-    const TrapLoad trap = loadSnmpTrap(m_ctx.state.SNMP_Trap_File);
+    const snmp::TrapLoad trap = snmp::loadSnmpTrap(m_ctx.state.SNMP_Trap_File);
     struct Mark {
         bool error = false;
         QString text;

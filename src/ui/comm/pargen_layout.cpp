@@ -185,7 +185,7 @@ void TFParGen::createProfinetBox() {
 
     L_PROFINET_Port = place<QLabel>(b, "L_PROFINET_Port", captionAt(profinet_row::Port));
     E_PORT = place<QLineEdit>(b, "E_PORT", fieldAt(profinet_row::Port, Short_Width));
-    E_PORT->setText(QString::fromLatin1(Profinet_Port));
+    E_PORT->setText(QString::fromLatin1(comm::Profinet_Port));
     E_PORT->setEnabled(false);
 
     L_PROFINET_Name_Station = place<QLabel>(b, "L_PROFINET_Name_Station", captionAt(profinet_row::Station));
@@ -234,7 +234,7 @@ void TFParGen::createSnmpBox() {
     new TypedLimit(E_SNMP_User, 19, false);
     L_SNMP_Secure_Lev = place<QLabel>(b, "L_SNMP_Secure_Lev", captionAt(0));
     CB_SNMP_Secure_Lev = place<QComboBox>(b, "CB_SNMP_Secure_Lev", Moved);
-    for (const char* t : Security_Level_Texts)
+    for (const char* t : comm::Security_Level_Texts)
         CB_SNMP_Secure_Lev->addItem(QString::fromLatin1(t));
     // The pass phrases show in clear.
     L_SNMP_Auth_Pass = place<QLabel>(b, "L_SNMP_Auth_Pass", captionAt(0));
@@ -242,14 +242,14 @@ void TFParGen::createSnmpBox() {
     new TypedLimit(E_SNMP_Auth_Pass, 15, false);
     L_SNMP_Auth_Mode = place<QLabel>(b, "L_SNMP_Auth_Mode", captionAt(0));
     CB_SNMP_Auth_Mode = place<QComboBox>(b, "CB_SNMP_Auth_Mode", Moved);
-    for (const char* t : Auth_Mode_Texts)
+    for (const char* t : comm::Auth_Mode_Texts)
         CB_SNMP_Auth_Mode->addItem(QString::fromLatin1(t));
     L_SNMP_Priv_Pass = place<QLabel>(b, "L_SNMP_Priv_Pass", captionAt(0));
     E_SNMP_Priv_Pass = place<QLineEdit>(b, "E_SNMP_Priv_Pass", Moved);
     new TypedLimit(E_SNMP_Priv_Pass, 15, false);
     L_SNMP_Priv_Mode = place<QLabel>(b, "L_SNMP_Priv_Mode", captionAt(0));
     CB_SNMP_Priv_Mode = place<QComboBox>(b, "CB_SNMP_Priv_Mode", Moved);
-    for (const char* t : Priv_Mode_Texts)
+    for (const char* t : comm::Priv_Mode_Texts)
         CB_SNMP_Priv_Mode->addItem(QString::fromLatin1(t));
 
     Btn_SNMP_Collapse = place<QToolButton>(GB_SNMP, "Btn_SNMP_Collapse", Box_Button);
@@ -272,7 +272,8 @@ int TFParGen::GB_PROFINET_Pos_Obj() {
 // Places the SNMPv3 rows under Version as the version and security level select them; gives the
 // bottom of the last visible row.
 int TFParGen::placeSnmpRows() {
-    const SnmpV3Rows shown = snmpV3Rows(CB_SNMP_Version->currentIndex(), CB_SNMP_Secure_Lev->currentIndex());
+    const comm::SnmpV3Rows shown =
+        comm::snmpV3Rows(CB_SNMP_Version->currentIndex(), CB_SNMP_Secure_Lev->currentIndex());
     int row = snmp_row::Version;
     const auto next = [&row](QLabel* label, QWidget* field, bool visible) {
         label->setVisible(visible);

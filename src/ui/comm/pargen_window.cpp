@@ -37,7 +37,7 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     FormCreate();
     Set_Lang();
     // Before the first filling the fields hold the fallbacks of a missing document.
-    setFields(parGenFallbackFields());
+    setFields(comm::parGenFallbackFields());
 }
 
 void TFParGen::Set_Lang() {
@@ -71,7 +71,7 @@ void TFParGen::Set_Lang() {
     {
         const bool filling = m_filling;
         m_filling = true;
-        const int version = CB_SNMP_Version->count() ? CB_SNMP_Version->currentIndex() : Snmp_Version_3;
+        const int version = CB_SNMP_Version->count() ? CB_SNMP_Version->currentIndex() : comm::Snmp_Version_3;
         CB_SNMP_Version->clear();
         for (int entry = 981; entry <= 983; ++entry)
             CB_SNMP_Version->addItem(m_ctx.str(entry));
@@ -88,8 +88,8 @@ void TFParGen::Set_Lang() {
     Move_GroupBoxs();
 }
 
-ParGenFields TFParGen::fields() const {
-    ParGenFields f;
+comm::ParGenFields TFParGen::fields() const {
+    comm::ParGenFields f;
     f.E_IP = texts(E_IP);
     f.E_SM = texts(E_SM);
     f.E_GAT = texts(E_GAT);
@@ -115,14 +115,14 @@ ParGenFields TFParGen::fields() const {
     return f;
 }
 
-void TFParGen::setFields(const ParGenFields& f) {
+void TFParGen::setFields(const comm::ParGenFields& f) {
     // The change notifications of a filling are not edits.
     m_filling = true;
     setTexts(E_IP, f.E_IP);
     setTexts(E_SM, f.E_SM);
     setTexts(E_GAT, f.E_GAT);
     CB_EN_GAT->setChecked(f.CB_EN_GAT);
-    E_PORT->setText(QString::fromLatin1(Profinet_Port)); // whatever the document holds
+    E_PORT->setText(QString::fromLatin1(comm::Profinet_Port)); // whatever the document holds
     E_Profinet_Name_Station->setText(toQ(f.E_Profinet_Name_Station));
     E_NB_IN_PROFINET->setText(toQ(f.E_NB_IN_PROFINET));
     E_NB_OUT_PROFINET->setText(toQ(f.E_NB_OUT_PROFINET));

@@ -35,13 +35,13 @@ public:
     // Lays out both group boxes, the buttons and the window's size.
     void Move_GroupBoxs();
     // Runs the checks; shows the first failure and gives false.
-    bool Controllo_Dati();
+    bool checkFields();
     void Btn_OK_Click();
     void Btn_Cancel_Click();
 
     // The values of the window's fields, and putting values into them (as a filling does).
-    ParGenFields fields() const;
-    void setFields(const ParGenFields& fields);
+    comm::ParGenFields fields() const;
+    void setFields(const comm::ParGenFields& fields);
 
     bool isChanged() const { return Is_Change; }
     // The pre-flight findings on the field named `name` as its tip; empty when it is not marked.

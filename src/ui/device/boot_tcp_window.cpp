@@ -34,7 +34,7 @@ TFBootTCP::~TFBootTCP() = default;
 void TFBootTCP::Set_Lang() {
     setWindowTitle(m_ctx.str(70));
     m_ui->P_Title->setDescription(m_ctx.str(70));
-    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(Model_Code));
+    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(app::Model_Code));
     m_ui->L_Ping->setText(m_ctx.str(72));
     m_ui->Btn_Ping->setText(m_ctx.str(73));
     m_ui->Btn_Cancel->setText(m_ctx.str(74));
@@ -79,10 +79,10 @@ void TFBootTCP::FormShow() {
     showAddressPage(true);
     m_ui->LPing->clear();
     Esegui_Ping = false;
-    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(Model_Code));
+    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(app::Model_Code));
     const std::string& last = m_ctx.state.Last_IP_Address;
     std::string o1, o2, o3, o4;
-    if (!last.empty() && Valid_IP(last, o1, o2, o3, o4)) {
+    if (!last.empty() && device::Valid_IP(last, o1, o2, o3, o4)) {
         m_ui->E_IP1->setText(toQ(o1));
         m_ui->E_IP2->setText(toQ(o2));
         m_ui->E_IP3->setText(toQ(o3));
@@ -127,19 +127,19 @@ void TFBootTCP::Btn_Ping_Click() {
     m_ui->Btn_Next->setEnabled(false);
     setPingResult(1162, QColor(110, 110, 110));
     const auto pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
-    PingRunSeams seams;
+    device::PingRunSeams seams;
     seams.now = [this] { return m_ctx.clock.now(); };
     seams.sleep = [this, pump](std::chrono::milliseconds d) {
         m_ctx.clock.sleep(d);
         pump();
     };
-    seams.echo = [this, pump](const Ipv4Octets& to) { return m_ctx.icmp.echo(to, pump); };
+    seams.echo = [this, pump](const platform::Ipv4Octets& to) { return m_ctx.icmp.echo(to, pump); };
     seams.stopRequested = [this] { return m_stopPing; };
-    const PingResult result = runPing(toStd(address()), seams);
-    Esegui_Ping = result == PingResult::Found;
-    if (result == PingResult::Found)
+    const device::PingResult result = device::runPing(toStd(address()), seams);
+    Esegui_Ping = result == device::PingResult::Found;
+    if (result == device::PingResult::Found)
         setPingResult(82, QColor(0, 128, 0));
-    else if (result == PingResult::NotFound)
+    else if (result == device::PingResult::NotFound)
         setPingResult(83, QColor(255, 0, 0));
     else
         setPingResult(84, QColor(255, 0, 0));
@@ -159,13 +159,14 @@ void TFBootTCP::Btn_Next_Click() {
 }
 
 void TFBootTCP::Btn_Update_Click() {
-    UpdateJobInput in;
+    device::UpdateJobInput in;
     in.address = toStd(address());
     in.Master_Path = m_ctx.state.Master_Path;
     in.Project_Path = m_ctx.state.Project_Path;
     in.choice = {m_ui->CB_Firmware->isChecked(), m_ui->CB_Read_Firm->isChecked(), m_ui->CB_Conf->isChecked(),
                  m_ui->CB_Read_Conf->isChecked()};
-    if (const Status written = Compile_XML_Parameter(in, m_ctx.state.Workspace_Path); !written.ok()) {
+    if (const platform::Status written = device::Compile_XML_Parameter(in, m_ctx.state.Workspace_Path);
+        !written.ok()) {
         m_ctx.prompts.error(this, m_ctx.str(1160) + toQ(written.error()));
         return;
     }

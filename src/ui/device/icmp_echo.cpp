@@ -2,12 +2,12 @@
 
 namespace uc::ui {
 
-EchoReply SocketIcmpEcho::echo(const Ipv4Octets& to, const std::function<void()>& pump) {
+device::EchoReply SocketIcmpEcho::echo(const platform::Ipv4Octets& to, const std::function<void()>& pump) {
     if (!m_socket)
-        m_socket = IcmpEchoSocket::open();
+        m_socket = device::IcmpEchoSocket::open();
     if (!m_socket)
-        return EchoReply::Error;
-    return m_socket->echo(to, Ping_Attempt_Wait, pump);
+        return device::EchoReply::Error;
+    return m_socket->echo(to, device::Ping_Attempt_Wait, pump);
 }
 
 } // namespace uc::ui

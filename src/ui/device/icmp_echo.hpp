@@ -12,10 +12,10 @@ namespace uc::ui {
 // attempt reports an error.
 class SocketIcmpEcho final : public IcmpEcho {
 public:
-    EchoReply echo(const Ipv4Octets& to, const std::function<void()>& pump) override;
+    device::EchoReply echo(const platform::Ipv4Octets& to, const std::function<void()>& pump) override;
 
 private:
-    std::unique_ptr<IcmpEchoSocket> m_socket;
+    std::unique_ptr<device::IcmpEchoSocket> m_socket;
 };
 
 } // namespace uc::ui

@@ -23,7 +23,8 @@ void runGsdmlSaveStage(AppContext& ctx, QWidget* parent, const QString& composed
     if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.str(196)))
         return;
 
-    if (const Status written = writeGsdmlFile(ctx.state.ParGen_File, target); !written.ok())
+    if (const platform::Status written = generators::writeGsdmlFile(ctx.state.ParGen_File, target);
+        !written.ok())
         ctx.prompts.error(parent, ctx.str(1156) + toQ(written.error()));
 }
 

@@ -5,7 +5,7 @@
 namespace uc::ui {
 
 void runMibStep(AppContext& ctx, QWidget* parent) {
-    AppState& state = ctx.state;
+    app::AppState& state = ctx.state;
     Prompts::SaveRequest request; // SaveMIB
     request.folder = toQ(state.Project_Path.string());
     request.proposedName = toQ(state.SaveMIB_FileName.filename().string());
@@ -21,9 +21,9 @@ void runMibStep(AppContext& ctx, QWidget* parent) {
     if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.str(1103)))
         return;
 
-    const MibWriteResult result = writeMibFile(state.SNMP_Trap_File, target);
+    const generators::MibWriteResult result = generators::writeMibFile(state.SNMP_Trap_File, target);
     if (result.refusal)
-        ctx.prompts.error(parent, toQ(mibRefusalText(*result.refusal, ctx.strings)));
+        ctx.prompts.error(parent, toQ(generators::mibRefusalText(*result.refusal, ctx.strings)));
     else if (result.error)
         ctx.prompts.error(parent, ctx.str(1157) + toQ(*result.error));
 }

@@ -12,8 +12,8 @@ TFProfinetFileName::TFProfinetFileName(AppContext& ctx, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     m_ui->setupUi(this);
-    m_ui->L_XML_Fix1->setText(QString::fromLatin1(Gsdml_Name_Prefix));
-    m_ui->L_XML_Fix2->setText(QString::fromStdString(gsdmlNameSuffix(m_startDay)));
+    m_ui->L_XML_Fix1->setText(QString::fromLatin1(generators::Gsdml_Name_Prefix));
+    m_ui->L_XML_Fix2->setText(QString::fromStdString(generators::gsdmlNameSuffix(m_startDay)));
     connect(m_ui->Btn_OK, &QPushButton::clicked, this, &TFProfinetFileName::Btn_OKClick);
     connect(m_ui->Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
@@ -40,12 +40,12 @@ void TFProfinetFileName::showEvent(QShowEvent* event) {
 void TFProfinetFileName::Btn_OKClick() {
     const std::string userPart = toStd(m_ui->E_XML_User->text());
     // The name becomes a file in the chosen folder: nothing in it may lead elsewhere.
-    if (!isSafeGsdmlUserPart(userPart)) {
+    if (!generators::isSafeGsdmlUserPart(userPart)) {
         m_ctx.prompts.error(this, m_ctx.str(1155));
         m_ui->E_XML_User->setFocus();
         return;
     }
-    Name_File_XML = QString::fromStdString(composeGsdmlFileName(userPart, m_startDay));
+    Name_File_XML = QString::fromStdString(generators::composeGsdmlFileName(userPart, m_startDay));
     accept();
 }
 

@@ -31,7 +31,7 @@ private:
 
     std::unique_ptr<Ui::TFProfinetFileName> m_ui;
     AppContext& m_ctx;
-    CalendarDay m_startDay;
+    generators::CalendarDay m_startDay;
 };
 
 } // namespace uc::ui

@@ -13,12 +13,13 @@ struct StepOutcome {
     std::vector<image::CompileWarning> warnings;
 };
 
-StepOutcome compileAndWrite(const AppState& state) {
+StepOutcome compileAndWrite(const app::AppState& state) {
     BusyCursor busy;
     image::CompileResult result = image::compileFiles(state.ParGen_File, state.SNMP_Trap_File);
     if (!result.ok())
         return {result.error, {}};
-    const Status written = image::writeProjectImage(state.Project_Path, image::serializeImage(*result.image));
+    const platform::Status written =
+        image::writeProjectImage(state.Project_Path, image::serializeImage(*result.image));
     if (!written.ok())
         return {written.error(), std::move(result.warnings)};
     return {std::nullopt, std::move(result.warnings)};

@@ -27,14 +27,14 @@ signals:
 
 // What every window is given: the application state, the string table, the seams and the events.
 struct AppContext {
-    AppContext(AppState& s, StringTable& t, Prompts& p, Browser& b, Launcher& l, HttpClient& h, Clock& c,
-               IcmpEcho& i)
+    AppContext(app::AppState& s, i18n::StringTable& t, Prompts& p, Browser& b, Launcher& l, HttpClient& h,
+               Clock& c, IcmpEcho& i)
         : state(s), strings(t), prompts(p), browser(b), launcher(l), http(h), clock(c), icmp(i) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    AppState& state;
-    StringTable& strings;
+    app::AppState& state;
+    i18n::StringTable& strings;
     Prompts& prompts;
     Browser& browser;
     Launcher& launcher;

@@ -20,8 +20,9 @@ std::optional<QByteArray> QtHttpClient::get(const QString& url) {
 
     QNetworkRequest request{QUrl(url)};
     request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QString::fromLatin1(SW_Code) + QStringLiteral("/") + QString::fromLatin1(SW_Version));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(app::SW_Code) +
+                                                            QStringLiteral("/") +
+                                                            QString::fromLatin1(app::SW_Version));
     // No cookies are sent or kept, and nothing comes from a cache.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);

@@ -70,7 +70,7 @@ public:
     virtual ~IcmpEcho() = default;
     // Sends one echo request to `to` and waits up to 400 ms for its reply; `pump` runs between the
     // short waits so the windows keep painting.
-    virtual EchoReply echo(const Ipv4Octets& to, const std::function<void()>& pump) = 0;
+    virtual device::EchoReply echo(const platform::Ipv4Octets& to, const std::function<void()>& pump) = 0;
 };
 
 class Clock {

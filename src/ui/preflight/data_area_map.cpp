@@ -205,8 +205,8 @@ void TFDataAreaMap::follow(TrapTableModel* read, TrapTableModel* write) {
 void TFDataAreaMap::rebuildFromModels() {
     if (!m_read || !m_write)
         return;
-    const ParGenLoad parGen = loadParGen(m_ctx.state.ParGen_File);
-    const TrapLoad trap = preflight::trapLoadOf(m_read->table(), m_write->table());
+    const comm::ParGenLoad parGen = comm::loadParGen(m_ctx.state.ParGen_File);
+    const snmp::TrapLoad trap = preflight::trapLoadOf(m_read->table(), m_write->table());
     setMap(preflight::dataMap(parGen, trap));
 }
 

@@ -20,7 +20,7 @@ namespace {
 // The grid column of a row attribute; the Enable column for none.
 int columnOf(preflight::Table table, const std::string& field) {
     const int column = preflight::attributeColumn(
-        table == preflight::Table::Write ? TrapKind::Write : TrapKind::Read, field);
+        table == preflight::Table::Write ? snmp::TrapKind::Write : snmp::TrapKind::Read, field);
     return column > 0 ? column : 1;
 }
 
@@ -117,8 +117,8 @@ void TFFindings::showMap() {
             Refresh();
         });
     }
-    const ParGenLoad parGen = loadParGen(m_ctx.state.ParGen_File);
-    const TrapLoad trap = loadSnmpTrap(m_ctx.state.SNMP_Trap_File);
+    const comm::ParGenLoad parGen = comm::loadParGen(m_ctx.state.ParGen_File);
+    const snmp::TrapLoad trap = snmp::loadSnmpTrap(m_ctx.state.SNMP_Trap_File);
     m_map->setMap(preflight::dataMap(parGen, trap));
 }
 

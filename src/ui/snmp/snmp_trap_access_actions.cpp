@@ -25,41 +25,44 @@ void TFSNMP_Trap_Access::Btn_DelRowClick() {
 
 void TFSNMP_Trap_Access::Btn_CopyRowClick() {
     TrapGridView* grid = activeGrid();
-    copyTrapRow(grid->trapModel()->table(), grid->currentRowNumber(), m_ctx.state.Row_Clipboard, m_copyFlags);
+    snmp::copyTrapRow(grid->trapModel()->table(), grid->currentRowNumber(), m_ctx.state.Row_Clipboard,
+                      m_copyFlags);
 }
 
 void TFSNMP_Trap_Access::Btn_PasteRowClick() {
     TrapGridView* grid = activeGrid();
     const int row = grid->currentRowNumber();
-    const PasteCheck check =
-        checkTrapPaste(grid->trapModel()->table(), row, m_ctx.state.Row_Clipboard, m_copyFlags);
-    if (check == PasteCheck::NothingCopied || check == PasteCheck::WrongClipboard) {
-        m_ctx.prompts.error(this, m_ctx.str(pasteCheckEntry(check)));
+    const snmp::PasteCheck check =
+        snmp::checkTrapPaste(grid->trapModel()->table(), row, m_ctx.state.Row_Clipboard, m_copyFlags);
+    if (check == snmp::PasteCheck::NothingCopied || check == snmp::PasteCheck::WrongClipboard) {
+        m_ctx.prompts.error(this, m_ctx.str(snmp::pasteCheckEntry(check)));
         return;
     }
-    if (check == PasteCheck::AskOverwrite && !m_ctx.prompts.question(this, m_ctx.str(pasteCheckEntry(check))))
+    if (check == snmp::PasteCheck::AskOverwrite &&
+        !m_ctx.prompts.question(this, m_ctx.str(snmp::pasteCheckEntry(check))))
         return;
     grid->trapModel()->pasteRowAt(row, m_ctx.state.Row_Clipboard);
 }
 
-bool TFSNMP_Trap_Access::Controllo_dati() {
-    const std::optional<TrapCheckFailure> failure =
-        uc::Controllo_dati(m_readModel->table(), m_writeModel->table());
+bool TFSNMP_Trap_Access::checkTables() {
+    const std::optional<snmp::TrapCheckFailure> failure =
+        uc::snmp::Controllo_dati(m_readModel->table(), m_writeModel->table());
     if (!failure)
         return true;
-    m_ctx.prompts.error(this, toQ(trapCheckMessage(*failure, m_ctx.strings)));
+    m_ctx.prompts.error(this, toQ(snmp::trapCheckMessage(*failure, m_ctx.strings)));
     return false;
 }
 
 void TFSNMP_Trap_Access::Btn_OKClick() {
     for (TrapGridView* grid : {m_ui->ACG_SNMP_Read, m_ui->ACG_SNMP_Write})
         grid->commitOpenEditor();
-    if (!Controllo_dati())
+    if (!checkTables())
         return;
     const std::filesystem::path& file = m_ctx.state.SNMP_Trap_File;
     // The unreadable document is kept as SNMP_Trap.xml.bad first; failing that, it is not replaced.
-    const KeepOld keep = m_documentUnreadable ? KeepOld::AsBad : KeepOld::No;
-    if (const Status saved = saveTrapTables(file, m_readModel->table(), m_writeModel->table(), keep);
+    const platform::KeepOld keep = m_documentUnreadable ? platform::KeepOld::AsBad : platform::KeepOld::No;
+    if (const platform::Status saved =
+            snmp::saveTrapTables(file, m_readModel->table(), m_writeModel->table(), keep);
         !saved.ok()) {
         m_ctx.prompts.error(this, toQ(saved.error()));
         return;

@@ -28,10 +28,10 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_ui->setupUi(this);
 
-    m_readModel = new TrapTableModel(TrapKind::Read, this);
-    m_writeModel = new TrapTableModel(TrapKind::Write, this);
-    m_readDelegate = new TrapCellDelegate(TrapKind::Read, NByte_IN, this);
-    m_writeDelegate = new TrapCellDelegate(TrapKind::Write, NByte_OUT, this);
+    m_readModel = new TrapTableModel(snmp::TrapKind::Read, this);
+    m_writeModel = new TrapTableModel(snmp::TrapKind::Write, this);
+    m_readDelegate = new TrapCellDelegate(snmp::TrapKind::Read, NByte_IN, this);
+    m_writeDelegate = new TrapCellDelegate(snmp::TrapKind::Write, NByte_OUT, this);
     m_ui->ACG_SNMP_Read->setTable(m_readModel, m_readDelegate);
     m_ui->ACG_SNMP_Write->setTable(m_writeModel, m_writeDelegate);
     for (TrapGridView* grid : {m_ui->ACG_SNMP_Read, m_ui->ACG_SNMP_Write}) {
@@ -91,7 +91,7 @@ void TFSNMP_Trap_Access::FormShow() {
     m_ui->ACG_SNMP_Read->Hide_Columns();
     m_ui->ACG_SNMP_Write->Hide_Columns();
 
-    TrapEditorLoad load = loadTrapTables(m_ctx.state.SNMP_Trap_File);
+    snmp::TrapEditorLoad load = snmp::loadTrapTables(m_ctx.state.SNMP_Trap_File);
     m_documentUnreadable = load.error.has_value();
     m_readModel->setTable(std::move(load.read));
     m_writeModel->setTable(std::move(load.write));
@@ -126,15 +126,15 @@ void TFSNMP_Trap_Access::markFindings() {
     if (m_marking)
         return; // the marks' own repaint
     m_marking = true;
-    const ParGenLoad parGen = loadParGen(m_ctx.state.ParGen_File);
-    const TrapLoad trap = preflight::trapLoadOf(m_readModel->table(), m_writeModel->table());
+    const comm::ParGenLoad parGen = comm::loadParGen(m_ctx.state.ParGen_File);
+    const snmp::TrapLoad trap = preflight::trapLoadOf(m_readModel->table(), m_writeModel->table());
     QHash<QPair<int, int>, TrapTableModel::Mark> marks[2];
     for (const preflight::Finding& f : preflight::lintDocuments(parGen, trap)) {
         if (f.document != preflight::Document::SnmpTrap || f.table == preflight::Table::None || f.row < 1)
             continue;
         const bool write = f.table == preflight::Table::Write;
-        const int column =
-            std::max(0, preflight::attributeColumn(write ? TrapKind::Write : TrapKind::Read, f.field));
+        const int column = std::max(
+            0, preflight::attributeColumn(write ? snmp::TrapKind::Write : snmp::TrapKind::Read, f.field));
         TrapTableModel::Mark& mark = marks[write ? 1 : 0][{f.row - 1, column}];
         mark.error = mark.text.isEmpty() ? f.severity() == preflight::Severity::Error
                                          : mark.error || f.severity() == preflight::Severity::Error;

@@ -37,7 +37,7 @@ public:
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
     // Runs the check on both grids; shows the first failure and gives false.
-    bool Controllo_dati();
+    bool checkTables();
 
     // Shows the write page (or the read page) with the cell at `row` (1-based) and `column` current.
     void selectCell(bool writeTable, int row, int column);
@@ -50,7 +50,7 @@ public:
 
     TrapTableModel* readModel() const { return m_readModel; }
     TrapTableModel* writeModel() const { return m_writeModel; }
-    const TrapCopyFlags& copyFlags() const { return m_copyFlags; }
+    const snmp::TrapCopyFlags& copyFlags() const { return m_copyFlags; }
 
     int NByte_IN = 1024;
     int NByte_OUT = 1024;
@@ -69,7 +69,7 @@ private:
     TrapTableModel* m_writeModel = nullptr;
     TrapCellDelegate* m_readDelegate = nullptr;
     TrapCellDelegate* m_writeDelegate = nullptr;
-    TrapCopyFlags m_copyFlags;
+    snmp::TrapCopyFlags m_copyFlags;
     // The document could not be read when the window opened: it is kept as .bad before a save.
     bool m_documentUnreadable = false;
     struct CellRequest {

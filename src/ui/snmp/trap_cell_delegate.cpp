@@ -21,21 +21,21 @@ QStringList numbers(int count) {
 
 } // namespace
 
-TrapCellDelegate::TrapCellDelegate(TrapKind kind, int positionCount, QObject* parent)
+TrapCellDelegate::TrapCellDelegate(snmp::TrapKind kind, int positionCount, QObject* parent)
     : QStyledItemDelegate(parent), m_kind(kind), m_positionCount(positionCount) {}
 
-const ColumnFact* TrapCellDelegate::fact(int column) const {
-    const auto columns = trapTableFacts(m_kind).columns;
+const snmp::ColumnFact* TrapCellDelegate::fact(int column) const {
+    const auto columns = snmp::trapTableFacts(m_kind).columns;
     if (column < 1 || static_cast<size_t>(column) > columns.size())
         return nullptr;
     return &columns[static_cast<size_t>(column - 1)];
 }
 
 QStringList TrapCellDelegate::listItems(int column) const {
-    const ColumnFact* f = fact(column);
+    const snmp::ColumnFact* f = fact(column);
     if (!f)
         return {};
-    if (f->editor == CellEditor::PositionList)
+    if (f->editor == snmp::CellEditor::PositionList)
         return numbers(m_positionCount);
     QStringList list;
     for (const std::string_view item : f->items)
@@ -44,12 +44,12 @@ QStringList TrapCellDelegate::listItems(int column) const {
 }
 
 bool TrapCellDelegate::isEditableList(int column) const {
-    const ColumnFact* f = fact(column);
-    return f && f->editor == CellEditor::EditableList;
+    const snmp::ColumnFact* f = fact(column);
+    return f && f->editor == snmp::CellEditor::EditableList;
 }
 
 int TrapCellDelegate::lengthLimit(int column) const {
-    const ColumnFact* f = fact(column);
+    const snmp::ColumnFact* f = fact(column);
     return f ? f->maxLength : 0;
 }
 

@@ -13,7 +13,7 @@ namespace uc::ui {
 class TrapCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    TrapCellDelegate(TrapKind kind, int positionCount, QObject* parent = nullptr);
+    TrapCellDelegate(snmp::TrapKind kind, int positionCount, QObject* parent = nullptr);
 
     // When set and answering true, Enter in an open editor commits it and calls `onEnterJump`
     // instead of ending the edit in place.
@@ -38,9 +38,9 @@ protected:
 
 private:
     // The facts of a grid column; null for column 0 and outside the table.
-    const ColumnFact* fact(int column) const;
+    const snmp::ColumnFact* fact(int column) const;
 
-    TrapKind m_kind;
+    snmp::TrapKind m_kind;
     int m_positionCount;
 };
 

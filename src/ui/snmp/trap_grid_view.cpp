@@ -44,7 +44,7 @@ void TrapGridView::fitColumnsToHeaders() {
             width = std::max(width, metrics.horizontalAdvance(QStringLiteral("0000")) + 12);
         else if (TrapTableModel::isCheckBoxColumn(m_model->kind(), c))
             width = std::max(width, 44);
-        else if (trapTableFacts(m_model->kind()).columns[static_cast<size_t>(c - 1)].wide)
+        else if (snmp::trapTableFacts(m_model->kind()).columns[static_cast<size_t>(c - 1)].wide)
             width = std::max(width, metrics.horizontalAdvance(wide) + 16);
         else
             width = std::max(width, 64);

@@ -8,15 +8,15 @@
 
 namespace uc::ui {
 
-TrapTableModel::TrapTableModel(TrapKind kind, QObject* parent)
-    : QAbstractTableModel(parent), m_table(blankTrapTable(kind)) {}
+TrapTableModel::TrapTableModel(snmp::TrapKind kind, QObject* parent)
+    : QAbstractTableModel(parent), m_table(snmp::blankTrapTable(kind)) {}
 
 bool TrapTableModel::inRange(const QModelIndex& index) const {
     return index.isValid() && index.model() == this && index.row() < rowCount() &&
            index.column() < columnCount();
 }
 
-void TrapTableModel::setTable(TrapTable table) {
+void TrapTableModel::setTable(snmp::TrapTable table) {
     beginResetModel();
     m_table = std::move(table);
     endResetModel();
@@ -29,22 +29,22 @@ void TrapTableModel::setHeaders(const QStringList& headers, const QStringList& h
 }
 
 void TrapTableModel::setHeaderEntries(const std::function<QString(int entry)>& text) {
-    const TrapTableFacts& facts = trapTableFacts(m_table.kind);
+    const snmp::TrapTableFacts& facts = snmp::trapTableFacts(m_table.kind);
     QStringList headers{text(facts.numberHeaderEntry)};
     QStringList hints{QString()};
-    for (const ColumnFact& column : facts.columns) {
+    for (const snmp::ColumnFact& column : facts.columns) {
         headers << text(column.headerEntry);
         hints << (column.hintEntry > 0 ? text(column.hintEntry) : QString());
     }
     setHeaders(headers, hints);
 }
 
-bool TrapTableModel::isCheckBoxColumn(TrapKind kind, int column) {
-    return column >= 1 && isTrapCheckBoxCell(kind, static_cast<size_t>(column - 1));
+bool TrapTableModel::isCheckBoxColumn(snmp::TrapKind kind, int column) {
+    return column >= 1 && snmp::isTrapCheckBoxCell(kind, static_cast<size_t>(column - 1));
 }
 
-bool TrapTableModel::isHiddenColumn(TrapKind kind, int column) {
-    return column >= 1 && isTrapHiddenCell(kind, static_cast<size_t>(column - 1));
+bool TrapTableModel::isHiddenColumn(snmp::TrapKind kind, int column) {
+    return column >= 1 && snmp::isTrapHiddenCell(kind, static_cast<size_t>(column - 1));
 }
 
 int TrapTableModel::rowCount(const QModelIndex& parent) const {
@@ -52,7 +52,7 @@ int TrapTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TrapTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(trapCellCount(m_table.kind)) + 1;
+    return parent.isValid() ? 0 : static_cast<int>(snmp::trapCellCount(m_table.kind)) + 1;
 }
 
 QVariant TrapTableModel::data(const QModelIndex& index, int role) const {
@@ -76,7 +76,7 @@ QVariant TrapTableModel::data(const QModelIndex& index, int role) const {
     const std::string& text = m_table.rows[row][static_cast<size_t>(index.column() - 1)];
     if (isCheckBoxColumn(m_table.kind, index.column())) {
         if (role == Qt::CheckStateRole)
-            return isYes(text) ? Qt::Checked : Qt::Unchecked;
+            return platform::isYes(text) ? Qt::Checked : Qt::Unchecked;
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
@@ -94,9 +94,9 @@ bool TrapTableModel::setData(const QModelIndex& index, const QVariant& value, in
             return false;
         text = value.toInt() == Qt::Checked ? "Y" : "N";
         emit dataChanged(index, index, {Qt::CheckStateRole});
-        if (static_cast<size_t>(index.column() - 1) == trapTableFacts(m_table.kind).enable) {
+        if (static_cast<size_t>(index.column() - 1) == snmp::trapTableFacts(m_table.kind).enable) {
             // ACG_SNMP_ReadCheckBoxClick
-            Index_Row_Build(m_table);
+            snmp::Index_Row_Build(m_table);
             emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, 0), {Qt::DisplayRole});
         }
         return true;
@@ -150,17 +150,17 @@ void TrapTableModel::rowsChanged(int first, int last) {
 }
 
 void TrapTableModel::insertRowAt(int row) {
-    insertTrapRow(m_table, row);
+    snmp::insertTrapRow(m_table, row);
     rowsChanged(row - 1, rowCount() - 1);
 }
 
 void TrapTableModel::deleteRowAt(int row) {
-    deleteTrapRow(m_table, row);
+    snmp::deleteTrapRow(m_table, row);
     rowsChanged(row - 1, rowCount() - 1);
 }
 
 void TrapTableModel::pasteRowAt(int row, const std::vector<std::string>& clipboard) {
-    pasteTrapRow(m_table, row, clipboard);
+    snmp::pasteTrapRow(m_table, row, clipboard);
     rowsChanged(row - 1, row - 1);
 }
 

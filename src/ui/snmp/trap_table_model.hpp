@@ -16,11 +16,11 @@ namespace uc::ui {
 class TrapTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit TrapTableModel(TrapKind kind, QObject* parent = nullptr);
+    explicit TrapTableModel(snmp::TrapKind kind, QObject* parent = nullptr);
 
-    TrapKind kind() const { return m_table.kind; }
-    const TrapTable& table() const { return m_table; }
-    void setTable(TrapTable table);
+    snmp::TrapKind kind() const { return m_table.kind; }
+    const snmp::TrapTable& table() const { return m_table; }
+    void setTable(snmp::TrapTable table);
 
     // Headers and their hints (empty for none), one per column including column 0.
     void setHeaders(const QStringList& headers, const QStringList& hints);
@@ -41,8 +41,8 @@ public:
     void setMarks(QHash<QPair<int, int>, Mark> marks);
     const QHash<QPair<int, int>, Mark>& marks() const { return m_marks; }
 
-    static bool isCheckBoxColumn(TrapKind kind, int column);
-    static bool isHiddenColumn(TrapKind kind, int column);
+    static bool isCheckBoxColumn(snmp::TrapKind kind, int column);
+    static bool isHiddenColumn(snmp::TrapKind kind, int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -55,7 +55,7 @@ private:
     void rowsChanged(int first, int last);
     bool inRange(const QModelIndex& index) const;
 
-    TrapTable m_table;
+    snmp::TrapTable m_table;
     QStringList m_headers;
     QStringList m_hints;
     QHash<QPair<int, int>, Mark> m_marks;

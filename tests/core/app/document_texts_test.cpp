@@ -72,50 +72,51 @@ struct Document {
 const Document Documents[] = {
     {"ParGen.xml",
      [](const fs::path& dir, const std::string& text) {
-         uc::ParGenFields f;
+         uc::comm::ParGenFields f;
          f.E_SNMP_Location = text;
-         return uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", f));
+         return uc::test::errorOf(uc::comm::saveParGen(dir / "ParGen.xml", f));
      },
      [](const fs::path& dir) {
-         const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
+         const uc::comm::ParGenLoad load = uc::comm::loadParGen(dir / "ParGen.xml");
          EXPECT_FALSE(load.error);
-         return uc::parGenFieldsFrom(load.doc).E_SNMP_Location;
+         return uc::comm::parGenFieldsFrom(load.doc).E_SNMP_Location;
      }},
     {"SNMP_Trap.xml",
      [](const fs::path& dir, const std::string& text) {
-         uc::TrapTable read = uc::blankTrapTable(uc::TrapKind::Read);
-         read.rows[0][uc::cellOf(uc::ReadColumn::Community_Name)] = "Harbor";
-         read.rows[0][uc::cellOf(uc::ReadColumn::Mnemonic)] = text;
-         return uc::test::errorOf(
-             uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(uc::TrapKind::Write)));
+         uc::snmp::TrapTable read = uc::snmp::blankTrapTable(uc::snmp::TrapKind::Read);
+         read.rows[0][uc::snmp::cellOf(uc::snmp::ReadColumn::Community_Name)] = "Harbor";
+         read.rows[0][uc::snmp::cellOf(uc::snmp::ReadColumn::Mnemonic)] = text;
+         return uc::test::errorOf(uc::snmp::saveTrapTables(
+             dir / "SNMP_Trap.xml", read, uc::snmp::blankTrapTable(uc::snmp::TrapKind::Write)));
      },
      [](const fs::path& dir) {
-         const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
+         const uc::snmp::TrapEditorLoad load = uc::snmp::loadTrapTables(dir / "SNMP_Trap.xml");
          EXPECT_FALSE(load.error);
-         return load.read.rows[0][uc::cellOf(uc::ReadColumn::Mnemonic)];
+         return load.read.rows[0][uc::snmp::cellOf(uc::snmp::ReadColumn::Mnemonic)];
      }},
     {"Travio.xml",
      [](const fs::path& dir, const std::string& text) {
-         uc::AppState state;
+         uc::app::AppState state;
          state.Workspace_Path = dir;
          state.Last_IP_Address = text;
-         return uc::test::errorOf(uc::Save_Setting(state));
+         return uc::test::errorOf(uc::app::Save_Setting(state));
      },
      [](const fs::path& dir) {
-         uc::AppState state;
+         uc::app::AppState state;
          state.Workspace_Path = dir;
-         EXPECT_FALSE(uc::readSettings(state).error);
+         EXPECT_FALSE(uc::app::readSettings(state).error);
          return state.Last_IP_Address;
      }},
     {"Ethernet_Update.xml",
      [](const fs::path& dir, const std::string& text) {
          return uc::test::errorOf(
-             uc::Compile_XML_Parameter({text, dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir));
+             uc::device::Compile_XML_Parameter({text, dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir));
      },
      [](const fs::path& dir) {
          pugi::xml_document doc;
-         EXPECT_TRUE(uc::loadXmlFile(dir / "Ethernet_Update.xml", doc).ok);
-         return uc::childText(uc::documentRoot(doc), "IP_Address_Dev").value_or("(missing)");
+         EXPECT_TRUE(uc::platform::loadXmlFile(dir / "Ethernet_Update.xml", doc).ok);
+         return uc::platform::childText(uc::platform::documentRoot(doc), "IP_Address_Dev")
+             .value_or("(missing)");
      }},
 };
 
@@ -142,28 +143,28 @@ TEST(DocumentTexts, EveryWriterGivesBackItsTextOrRefusesIt) {
 
 TEST(DocumentTexts, RefusalNamesTheValueAndTheCharacter) {
     TempDir dir;
-    uc::ParGenFields f;
+    uc::comm::ParGenFields f;
     f.E_SNMP_Contact = "a\x02";
     EXPECT_EQ(
-        uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", f)),
+        uc::test::errorOf(uc::comm::saveParGen(dir / "ParGen.xml", f)),
         "ParGen.xml: the value of SNMP_Contact holds the control character U+0002, which an XML document "
         "cannot hold");
-    uc::TrapTable write = uc::blankTrapTable(uc::TrapKind::Write);
-    write.rows[0][uc::cellOf(uc::WriteColumn::Community_Name)] = "Harbor";
-    write.rows[1][uc::cellOf(uc::WriteColumn::Community_Name)] = "Tan\xEF\xBF\xBFgelo";
+    uc::snmp::TrapTable write = uc::snmp::blankTrapTable(uc::snmp::TrapKind::Write);
+    write.rows[0][uc::snmp::cellOf(uc::snmp::WriteColumn::Community_Name)] = "Harbor";
+    write.rows[1][uc::snmp::cellOf(uc::snmp::WriteColumn::Community_Name)] = "Tan\xEF\xBF\xBFgelo";
     EXPECT_EQ(
-        uc::test::errorOf(
-            uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write)),
+        uc::test::errorOf(uc::snmp::saveTrapTables(
+            dir / "SNMP_Trap.xml", uc::snmp::blankTrapTable(uc::snmp::TrapKind::Read), write)),
         "SNMP_Trap.xml: write table, row 2, Community_Name holds U+FFFF, which an XML document cannot hold");
     // Rows past the end of the table are not written, so they cannot be refused.
-    write.rows[1][uc::cellOf(uc::WriteColumn::Community_Name)] = "";
-    write.rows[2][uc::cellOf(uc::WriteColumn::Mnemonic)] = "\x01";
-    EXPECT_FALSE(uc::test::errorOf(
-        uc::saveTrapTables(dir / "SNMP_Trap.xml", uc::blankTrapTable(uc::TrapKind::Read), write)));
-    uc::AppState state;
+    write.rows[1][uc::snmp::cellOf(uc::snmp::WriteColumn::Community_Name)] = "";
+    write.rows[2][uc::snmp::cellOf(uc::snmp::WriteColumn::Mnemonic)] = "\x01";
+    EXPECT_FALSE(uc::test::errorOf(uc::snmp::saveTrapTables(
+        dir / "SNMP_Trap.xml", uc::snmp::blankTrapTable(uc::snmp::TrapKind::Read), write)));
+    uc::app::AppState state;
     state.Workspace_Path = dir.path();
     state.Language = "Deutsch\xFF";
-    EXPECT_EQ(uc::test::errorOf(uc::Save_Setting(state)),
+    EXPECT_EQ(uc::test::errorOf(uc::app::Save_Setting(state)),
               "Travio.xml: the language is not valid UTF-8, which an XML document cannot hold");
     EXPECT_FALSE(fs::exists(dir / "Travio.xml"));
 }

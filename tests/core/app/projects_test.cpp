@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using uc::test::TempDir;
 
 // 0 for a project created, else the entry of the refusal.
-int entryOf(const uc::EntryStatus& created) {
+int entryOf(const uc::platform::EntryStatus& created) {
     return created.ok() ? 0 : created.error();
 }
 
@@ -31,21 +31,21 @@ std::set<std::string> tree(const fs::path& root) {
 // two levels still lands inside what the test watches.
 struct Workspace {
     TempDir tmp;
-    uc::AppState state;
+    uc::app::AppState state;
     Workspace() {
         fs::create_directory(tmp / "ws");
-        uc::initWorkspace(state, tmp / "ws");
+        uc::app::initWorkspace(state, tmp / "ws");
     }
     fs::path projects() const { return state.Projects_Path; }
 };
 
 TEST(NewProject, CreatesTheFolderAndItsBinFolderAndMakesItActive) {
     TempDir tmp;
-    uc::AppState state;
-    uc::initWorkspace(state, tmp.path());
+    uc::app::AppState state;
+    uc::app::initWorkspace(state, tmp.path());
     state.Project_Name = "Old";
 
-    ASSERT_EQ(entryOf(uc::Create_Project(state, " Line 2 ")), 0);
+    ASSERT_EQ(entryOf(uc::app::Create_Project(state, " Line 2 ")), 0);
 
     EXPECT_TRUE(fs::is_directory(tmp / "PROJECTS" / " Line 2 " / "bin"));
     EXPECT_TRUE(fs::is_empty(tmp / "PROJECTS" / " Line 2 " / "bin"));
@@ -91,16 +91,16 @@ TEST(NewProject, RefusedNamesCreateNothingAnywhere) {
         {std::string(300, 'n'), 43}, // longer than a folder name may be
     };
     Workspace ws;
-    ASSERT_EQ(entryOf(uc::Create_Project(ws.state, "a")), 0);
+    ASSERT_EQ(entryOf(uc::app::Create_Project(ws.state, "a")), 0);
     uc::test::writeFile(ws.projects() / "file.txt", "x");
     ws.state.Project_Name = "Kept";
     ws.state.Project_Path = ws.projects() / "a";
-    uc::Set_Files(ws.state);
+    uc::app::Set_Files(ws.state);
     const auto before = tree(ws.tmp.path());
 
     for (const Case& c : cases) {
         SCOPED_TRACE("name: \"" + c.name + "\"");
-        EXPECT_EQ(entryOf(uc::Create_Project(ws.state, c.name)), c.entry);
+        EXPECT_EQ(entryOf(uc::app::Create_Project(ws.state, c.name)), c.entry);
         EXPECT_EQ(tree(ws.tmp.path()), before);
         EXPECT_EQ(ws.state.Project_Name, "Kept");
         EXPECT_EQ(ws.state.Project_Path, ws.projects() / "a");
@@ -111,38 +111,40 @@ TEST(NewProject, RefusedNamesCreateNothingAnywhere) {
 TEST(NewProject, EmptyNameIsJudgedBeforeEverythingElse) {
     // Even without a PROJECTS folder the empty name gets its own message.
     TempDir tmp;
-    EXPECT_EQ(entryOf(uc::createProjectFolder(tmp / "missing", "")), 45);
-    EXPECT_EQ(entryOf(uc::createProjectFolder(tmp / "missing", "p")), 43);
+    EXPECT_EQ(entryOf(uc::app::createProjectFolder(tmp / "missing", "")), 45);
+    EXPECT_EQ(entryOf(uc::app::createProjectFolder(tmp / "missing", "p")), 43);
     EXPECT_TRUE(tree(tmp.path()).empty());
 }
 
 TEST(NewProject, ExistingFolderWinsOverTheFileSystemsRefusal) {
     Workspace ws;
     fs::create_directory(ws.projects() / "p");
-    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "p")), 44);
+    EXPECT_EQ(entryOf(uc::app::createProjectFolder(ws.projects(), "p")), 44);
     // A link is judged as itself: one to a folder elsewhere is refused and nothing is made there.
     fs::create_directory(ws.tmp / "elsewhere");
     fs::create_directory_symlink(ws.tmp / "elsewhere", ws.projects() / "link");
     fs::create_directory_symlink(ws.tmp / "nowhere", ws.projects() / "dangling");
-    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "link")), 43);
-    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "dangling")), 43);
+    EXPECT_EQ(entryOf(uc::app::createProjectFolder(ws.projects(), "link")), 43);
+    EXPECT_EQ(entryOf(uc::app::createProjectFolder(ws.projects(), "dangling")), 43);
     EXPECT_FALSE(fs::exists(ws.tmp / "elsewhere" / "bin"));
     EXPECT_FALSE(fs::exists(ws.tmp / "nowhere"));
 }
 
 TEST(NewProject, LetterCaseMakesAnotherProjectOnThisFileSystem) {
     Workspace ws;
-    ASSERT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "Alpha")), 0);
-    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "Alpha")), 44);
-    EXPECT_EQ(entryOf(uc::createProjectFolder(ws.projects(), "alpha")), 0);
+    ASSERT_EQ(entryOf(uc::app::createProjectFolder(ws.projects(), "Alpha")), 0);
+    EXPECT_EQ(entryOf(uc::app::createProjectFolder(ws.projects(), "Alpha")), 44);
+    EXPECT_EQ(entryOf(uc::app::createProjectFolder(ws.projects(), "alpha")), 0);
     EXPECT_TRUE(fs::is_directory(ws.projects() / "alpha" / "bin"));
 }
 
 TEST(NewProject, RefusalsCarryTheirMessages) {
-    EXPECT_STREQ(uc::builtInText(uc::Entry_Project_Name_Empty), "Error! Name Project is not valid");
-    EXPECT_STREQ(uc::builtInText(uc::Entry_Project_Exists),
+    EXPECT_STREQ(uc::i18n::builtInText(uc::app::Entry_Project_Name_Empty),
+                 "Error! Name Project is not valid");
+    EXPECT_STREQ(uc::i18n::builtInText(uc::app::Entry_Project_Exists),
                  "Error! Name project is not valid because directory already exists");
-    EXPECT_STREQ(uc::builtInText(uc::Entry_Project_Not_Created), "Error! Name project is not valid");
+    EXPECT_STREQ(uc::i18n::builtInText(uc::app::Entry_Project_Not_Created),
+                 "Error! Name project is not valid");
 }
 
 TEST(ProjectList, ListsFoldersOnlySortedIgnoringCaseThenByExactName) {
@@ -156,16 +158,16 @@ TEST(ProjectList, ListsFoldersOnlySortedIgnoringCaseThenByExactName) {
 
     const std::vector<std::string> expected = {" lead", "10",    "9",    "_x",   "ALPHA",
                                                "Alpha", "alpha", "beta", "Zulu", "été"};
-    EXPECT_EQ(uc::Load_Existing_Configuration(ws.projects()), expected);
+    EXPECT_EQ(uc::app::Load_Existing_Configuration(ws.projects()), expected);
 }
 
 TEST(ProjectList, MissingOrUnreadableFolderGivesAnEmptyList) {
     TempDir tmp;
-    EXPECT_TRUE(uc::Load_Existing_Configuration(tmp / "missing").empty());
+    EXPECT_TRUE(uc::app::Load_Existing_Configuration(tmp / "missing").empty());
     uc::test::writeFile(tmp / "PROJECTS", "a file where the folder should be");
-    EXPECT_TRUE(uc::Load_Existing_Configuration(tmp / "PROJECTS").empty());
+    EXPECT_TRUE(uc::app::Load_Existing_Configuration(tmp / "PROJECTS").empty());
     fs::create_directory(tmp / "empty");
-    EXPECT_TRUE(uc::Load_Existing_Configuration(tmp / "empty").empty());
+    EXPECT_TRUE(uc::app::Load_Existing_Configuration(tmp / "empty").empty());
 }
 
 TEST(SearchOpenConf, PrefersTheExactNameThenOneDifferingInCase) {
@@ -176,35 +178,35 @@ TEST(SearchOpenConf, PrefersTheExactNameThenOneDifferingInCase) {
     };
     for (const Case& c : {Case{"alpha", 2}, Case{"Alpha", 1}, Case{"aLPHA", 0}, Case{"BETA", 3},
                           Case{"beta", 3}, Case{"gamma", -1}, Case{"", -1}, Case{"alpha ", -1}})
-        EXPECT_EQ(uc::Search_Open_Conf(list, c.name), c.line) << "name: \"" << c.name << '"';
-    EXPECT_EQ(uc::Search_Open_Conf({}, "alpha"), -1);
+        EXPECT_EQ(uc::app::Search_Open_Conf(list, c.name), c.line) << "name: \"" << c.name << '"';
+    EXPECT_EQ(uc::app::Search_Open_Conf({}, "alpha"), -1);
 }
 
 TEST(OpenPreselection, ActiveProjectElseFirstLineElseNone) {
-    uc::AppState state;
+    uc::app::AppState state;
     state.Projects_Path = "/w/PROJECTS";
     const std::vector<std::string> list = {"Alpha", "beta", "Gamma"};
 
-    EXPECT_EQ(uc::preselectedLine(list, state), 0); // no project active
-    EXPECT_EQ(uc::preselectedLine({}, state), -1);
+    EXPECT_EQ(uc::app::preselectedLine(list, state), 0); // no project active
+    EXPECT_EQ(uc::app::preselectedLine({}, state), -1);
 
     state.Project_Name = "beta";
     state.Project_Path = state.Projects_Path / "beta";
-    EXPECT_EQ(uc::activeProjectFolderName(state), "beta");
-    EXPECT_EQ(uc::preselectedLine(list, state), 1);
+    EXPECT_EQ(uc::app::activeProjectFolderName(state), "beta");
+    EXPECT_EQ(uc::app::preselectedLine(list, state), 1);
 
     // The folder's listed name differs only in letter case.
     state.Project_Path = state.Projects_Path / "gamma";
-    EXPECT_EQ(uc::preselectedLine(list, state), 2);
+    EXPECT_EQ(uc::app::preselectedLine(list, state), 2);
 
     // The active project's folder has gone.
     state.Project_Path = state.Projects_Path / "deleted";
-    EXPECT_EQ(uc::preselectedLine(list, state), 0);
+    EXPECT_EQ(uc::app::preselectedLine(list, state), 0);
 
     // A remembered name without an active project selects nothing by name.
     state.Project_Name = "Gamma";
     state.Project_Path.clear();
-    EXPECT_EQ(uc::preselectedLine(list, state), 0);
+    EXPECT_EQ(uc::app::preselectedLine(list, state), 0);
 }
 
 } // namespace

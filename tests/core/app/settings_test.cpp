@@ -65,9 +65,9 @@ TEST(Settings, ReadsEachValueOnItsOwn) {
         TempDir dir;
         if (c.document)
             uc::test::writeFile(dir / "Travio.xml", c.document);
-        uc::AppState state;
+        uc::app::AppState state;
         state.Workspace_Path = dir.path();
-        const uc::SettingsRead r = uc::readSettings(state);
+        const uc::app::SettingsRead r = uc::app::readSettings(state);
         EXPECT_FALSE(r.error) << c.name;
         EXPECT_EQ(state.Project_Name, c.project) << c.name;
         EXPECT_EQ(state.Last_IP_Address, c.ip) << c.name;
@@ -81,17 +81,17 @@ TEST(Settings, ReadsEachValueOnItsOwn) {
 
 TEST(Settings, WrittenFileReadsBackWithoutDefaults) {
     TempDir dir;
-    uc::AppState state;
+    uc::app::AppState state;
     state.Workspace_Path = dir.path();
     state.Project_Name = "Plant <&> ü";
     state.Last_IP_Address = "";
     state.Language = "Deutsch";
     state.Enable_Update = true;
     state.Enable_Double_Click_Auto_Size = true;
-    ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state)));
-    uc::AppState back;
+    ASSERT_FALSE(uc::test::errorOf(uc::app::Save_Setting(state)));
+    uc::app::AppState back;
     back.Workspace_Path = dir.path();
-    uc::readSettings(back);
+    uc::app::readSettings(back);
     EXPECT_EQ(back.Project_Name, "Plant <&> ü");
     EXPECT_EQ(back.Last_IP_Address, "");
     EXPECT_EQ(back.Language, "Deutsch");
@@ -103,13 +103,13 @@ TEST(Settings, WrittenFileReadsBackWithoutDefaults) {
 
 TEST(Settings, FirstRunWritesEveryGroupInOrder) {
     TempDir dir;
-    uc::AppState state;
-    uc::StringTable strings;
-    uc::startUp(state, strings, dir.path());
+    uc::app::AppState state;
+    uc::i18n::StringTable strings;
+    uc::app::startUp(state, strings, dir.path());
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(fs::is_directory(dir / folder)) << folder;
     EXPECT_FALSE(state.projectActive());
-    ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state)));
+    ASSERT_FALSE(uc::test::errorOf(uc::app::Save_Setting(state)));
     const std::string text = uc::test::readFile(dir / "Travio.xml");
     const char* inOrder[] = {"<Conf_Settings>",
                              "<lastproj>",
@@ -135,19 +135,19 @@ TEST(Settings, MalformedFileGivesDefaultsAndIsKeptAsBad) {
     TempDir dir;
     const std::string broken = "<Conf_Settings><lastlang><language>Deutsch</lastlang>";
     uc::test::writeFile(dir / "Travio.xml", broken);
-    uc::AppState state;
-    uc::StringTable strings;
-    const uc::StartupReport report = uc::startUp(state, strings, dir.path());
+    uc::app::AppState state;
+    uc::i18n::StringTable strings;
+    const uc::app::StartupReport report = uc::app::startUp(state, strings, dir.path());
     ASSERT_TRUE(report.settingsError);
     EXPECT_NE(report.settingsError->find("Travio.xml"), std::string::npos);
     EXPECT_NE(report.settingsError->find("line 1"), std::string::npos);
     EXPECT_EQ(state.Language, "English");
     // The save keeps the unreadable file first; a later save leaves that copy alone.
-    ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state)));
+    ASSERT_FALSE(uc::test::errorOf(uc::app::Save_Setting(state)));
     EXPECT_EQ(uc::test::readFile(dir / "Travio.xml.bad"), broken);
-    ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state)));
+    ASSERT_FALSE(uc::test::errorOf(uc::app::Save_Setting(state)));
     EXPECT_EQ(uc::test::readFile(dir / "Travio.xml.bad"), broken);
-    EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), uc::settingsDocument(state));
+    EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), uc::app::settingsDocument(state));
 }
 
 // Something in the way of Travio.xml.bad: the save is refused with the reason, Travio.xml stays
@@ -171,10 +171,10 @@ TEST(Settings, UnreadableFileIsNotReplacedWhenItsCopyCannotBeKept) {
         TempDir dir, outside;
         uc::test::writeFile(dir / "Travio.xml", broken);
         c.place(dir / "Travio.xml.bad", outside.path());
-        uc::AppState state;
-        uc::StringTable strings;
-        ASSERT_TRUE(uc::startUp(state, strings, dir.path()).settingsError) << c.name;
-        const auto error = uc::test::errorOf(uc::Save_Setting(state));
+        uc::app::AppState state;
+        uc::i18n::StringTable strings;
+        ASSERT_TRUE(uc::app::startUp(state, strings, dir.path()).settingsError) << c.name;
+        const auto error = uc::test::errorOf(uc::app::Save_Setting(state));
         ASSERT_TRUE(error) << c.name;
         EXPECT_NE(error->find("Travio.xml.bad"), std::string::npos) << *error;
         EXPECT_NE(error->find("not replaced"), std::string::npos) << *error;
@@ -186,20 +186,20 @@ TEST(Settings, UnreadableFileIsNotReplacedWhenItsCopyCannotBeKept) {
         }
 
         fs::remove_all(dir / "Travio.xml.bad");
-        ASSERT_FALSE(uc::test::errorOf(uc::Save_Setting(state))) << c.name;
+        ASSERT_FALSE(uc::test::errorOf(uc::app::Save_Setting(state))) << c.name;
         EXPECT_EQ(uc::test::readFile(dir / "Travio.xml.bad"), broken) << c.name;
-        EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), uc::settingsDocument(state)) << c.name;
+        EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), uc::app::settingsDocument(state)) << c.name;
     }
 }
 
 TEST(Settings, ReadOnlySettingsFileIsNotReplaced) {
     TempDir dir;
-    uc::AppState state;
+    uc::app::AppState state;
     state.Workspace_Path = dir.path();
     uc::test::writeFile(dir / "Travio.xml", "<Conf_Settings/>");
     fs::permissions(dir / "Travio.xml",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const auto error = uc::test::errorOf(uc::Save_Setting(state));
+    const auto error = uc::test::errorOf(uc::app::Save_Setting(state));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("read-only"), std::string::npos);
     EXPECT_EQ(uc::test::readFile(dir / "Travio.xml"), "<Conf_Settings/>");
@@ -222,12 +222,12 @@ TEST(ActiveProject, OnlyAnExistingSafeFolderIsActivated) {
     };
     for (const ProjectCase& c : cases) {
         TempDir dir;
-        uc::AppState state;
-        uc::initWorkspace(state, dir.path());
+        uc::app::AppState state;
+        uc::app::initWorkspace(state, dir.path());
         if (c.makeFolder)
             fs::create_directories(state.Projects_Path / c.remembered);
         state.Project_Name = c.remembered;
-        uc::decideActiveProject(state);
+        uc::app::decideActiveProject(state);
         EXPECT_EQ(state.projectActive(), c.active) << c.remembered;
         // The name is kept either way, so it is written back at close.
         EXPECT_EQ(state.Project_Name, c.remembered);
@@ -240,18 +240,18 @@ TEST(ActiveProject, OnlyAnExistingSafeFolderIsActivated) {
 
 TEST(ActiveProject, AbsoluteRememberedNameIsNotActivated) {
     TempDir dir;
-    uc::AppState state;
-    uc::initWorkspace(state, dir.path());
+    uc::app::AppState state;
+    uc::app::initWorkspace(state, dir.path());
     state.Project_Name = dir.path().string();
-    uc::decideActiveProject(state);
+    uc::app::decideActiveProject(state);
     EXPECT_FALSE(state.projectActive());
 }
 
 TEST(Workspace, AFileInTheWayOfAFolderIsPassedOver) {
     TempDir dir;
     uc::test::writeFile(dir / "MASTER", "not a folder");
-    uc::AppState state;
-    uc::initWorkspace(state, dir.path());
+    uc::app::AppState state;
+    uc::app::initWorkspace(state, dir.path());
     EXPECT_TRUE(fs::is_regular_file(dir / "MASTER"));
     EXPECT_TRUE(fs::is_directory(dir / "PROJECTS"));
     EXPECT_TRUE(fs::is_directory(dir / "LANGUAGE"));

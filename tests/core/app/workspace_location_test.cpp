@@ -12,7 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using uc::WorkspaceMode;
+using uc::app::WorkspaceMode;
 using uc::test::TempDir;
 using uc::test::writeFile;
 
@@ -66,13 +66,13 @@ TEST(WorkspaceRule, MarkersWritabilityAndDataFolders) {
             fs::create_directory(exe / marker.substr(0, marker.size() - 1));
         else if (!marker.empty())
             writeFile(exe / marker, "");
-        uc::WorkspaceEnvironment env;
+        uc::app::WorkspaceEnvironment env;
         env.xdgDataHome = c.xdg;
         env.home = c.home;
         env.accountHome = c.accountHome;
         env.writable = [&](const fs::path& folder) { return folder == exe && c.writable; };
 
-        const uc::WorkspaceLocation location = uc::locateWorkspace(exe, env);
+        const uc::app::WorkspaceLocation location = uc::app::locateWorkspace(exe, env);
         EXPECT_EQ(location.mode, c.mode) << c.name;
         const std::string expected = c.workspace;
         EXPECT_EQ(location.workspace, expected == "{exe}" ? exe : fs::path(expected)) << c.name;
@@ -89,7 +89,7 @@ TEST(WorkspaceRule, MarkersWritabilityAndDataFolders) {
 
 TEST(WorkspaceRule, TheProcessEnvironmentAsksTheSystemWhetherAFolderCanBeWritten) {
     TempDir dir;
-    const uc::WorkspaceEnvironment env = uc::WorkspaceEnvironment::current();
+    const uc::app::WorkspaceEnvironment env = uc::app::WorkspaceEnvironment::current();
     EXPECT_TRUE(env.writable(dir.path()));
     EXPECT_FALSE(env.writable(dir / "missing"));
     if (::geteuid() == 0)
@@ -103,11 +103,11 @@ TEST(WorkspaceRule, TheGuiOfTheBuildTreeIsInWorkspaceBesideBin) {
     TempDir dir;
     fs::create_directories(dir / "bin");
     fs::create_directories(dir / "workspace");
-    EXPECT_EQ(uc::guiFolderFor(dir / "bin"), dir / "bin"); // no marker: an installation's bin
+    EXPECT_EQ(uc::app::guiFolderFor(dir / "bin"), dir / "bin"); // no marker: an installation's bin
     writeFile(dir / "workspace" / "portable", "");
-    EXPECT_EQ(uc::guiFolderFor(dir / "bin"), dir / "workspace");
+    EXPECT_EQ(uc::app::guiFolderFor(dir / "bin"), dir / "workspace");
     fs::create_directories(dir / "tools");
-    EXPECT_EQ(uc::guiFolderFor(dir / "tools"), dir / "tools");
+    EXPECT_EQ(uc::app::guiFolderFor(dir / "tools"), dir / "tools");
 }
 
 TEST(PrepareWorkspace, CreatesTheMissingFoldersForTheUserAlone) {
@@ -115,26 +115,26 @@ TEST(PrepareWorkspace, CreatesTheMissingFoldersForTheUserAlone) {
     fs::create_directory(dir / "home");
     fs::permissions(dir / "home", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     const fs::path ws = dir / "home" / ".local" / "share" / "uc51820";
-    EXPECT_EQ(uc::test::errorOf(uc::prepareWorkspace(ws)), std::nullopt);
+    EXPECT_EQ(uc::test::errorOf(uc::app::prepareWorkspace(ws)), std::nullopt);
     EXPECT_TRUE(fs::is_directory(ws));
     for (const fs::path& p : {dir / "home" / ".local", dir / "home" / ".local" / "share", ws})
         EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_all) << p;
     // A folder that was there keeps its permissions.
     EXPECT_EQ(fs::status(dir / "home").permissions() & fs::perms::all,
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    EXPECT_EQ(uc::test::errorOf(uc::prepareWorkspace(ws)), std::nullopt); // a second start finds it
+    EXPECT_EQ(uc::test::errorOf(uc::app::prepareWorkspace(ws)), std::nullopt); // a second start finds it
 }
 
 TEST(PrepareWorkspace, RefusesWhatCannotBeAFolder) {
     TempDir dir;
     writeFile(dir / "share", "a file where a folder goes");
-    const auto blocked = uc::test::errorOf(uc::prepareWorkspace(dir / "share" / "uc51820"));
+    const auto blocked = uc::test::errorOf(uc::app::prepareWorkspace(dir / "share" / "uc51820"));
     ASSERT_TRUE(blocked.has_value());
     EXPECT_NE(blocked->find("cannot be created"), std::string::npos) << *blocked;
     writeFile(dir / "uc51820", "");
-    EXPECT_TRUE(uc::test::errorOf(uc::prepareWorkspace(dir / "uc51820")).has_value());
-    EXPECT_TRUE(uc::test::errorOf(uc::prepareWorkspace("")).has_value());
-    EXPECT_TRUE(uc::test::errorOf(uc::prepareWorkspace("relative/uc51820")).has_value());
+    EXPECT_TRUE(uc::test::errorOf(uc::app::prepareWorkspace(dir / "uc51820")).has_value());
+    EXPECT_TRUE(uc::test::errorOf(uc::app::prepareWorkspace("")).has_value());
+    EXPECT_TRUE(uc::test::errorOf(uc::app::prepareWorkspace("relative/uc51820")).has_value());
 }
 
 // An installation under dir/prefix with the shipped languages, and a user's home.
@@ -156,19 +156,19 @@ struct Installation {
         writeFile(shipped / "Italiano.bmp", "flag");
         writeFile(shipped / "DefaultFlag.bmp", "flag");
     }
-    uc::WorkspaceLocation locate() const {
-        uc::WorkspaceEnvironment env;
+    uc::app::WorkspaceLocation locate() const {
+        uc::app::WorkspaceEnvironment env;
         env.home = home.string();
         env.writable = [](const fs::path&) { return true; };
-        return uc::locateWorkspace(bin, env);
+        return uc::app::locateWorkspace(bin, env);
     }
 };
 
 TEST(InstalledStartUp, CreatesTheWorkspaceAndReadsTheShippedLanguages) {
     Installation inst;
-    uc::AppState state;
-    uc::StringTable strings;
-    const uc::StartupReport report = uc::startUp(state, strings, inst.locate());
+    uc::app::AppState state;
+    uc::i18n::StringTable strings;
+    const uc::app::StartupReport report = uc::app::startUp(state, strings, inst.locate());
     EXPECT_EQ(report.workspaceError, std::nullopt);
     EXPECT_EQ(state.Workspace_Path, inst.ws);
     for (const char* folder : {"PROJECTS", "MASTER", "LANGUAGE"})
@@ -176,7 +176,7 @@ TEST(InstalledStartUp, CreatesTheWorkspaceAndReadsTheShippedLanguages) {
     EXPECT_TRUE(fs::is_empty(inst.ws / "LANGUAGE"));
     EXPECT_EQ(state.Language, "English");
     EXPECT_EQ(strings[13], "Options (shipped)");
-    EXPECT_EQ(uc::Create_Lang_List(state.languageFolders()),
+    EXPECT_EQ(uc::i18n::Create_Lang_List(state.languageFolders()),
               (std::vector<std::string>{"Deutsch.lng", "English.lng", "Italiano.lng"}));
 }
 
@@ -187,41 +187,42 @@ TEST(InstalledStartUp, TheUsersLanguageFileTakesPrecedence) {
     writeFile(inst.ws / "LANGUAGE" / "Klingon.lng", "STR 13 = Klingon (mine)");
     writeFile(inst.ws / "Travio.xml",
               "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
-    uc::AppState state;
-    uc::StringTable strings;
-    uc::startUp(state, strings, inst.locate());
+    uc::app::AppState state;
+    uc::i18n::StringTable strings;
+    uc::app::startUp(state, strings, inst.locate());
     EXPECT_EQ(state.Language, "Italiano");
     EXPECT_EQ(strings[13], "Opzioni (mine)");
 
-    const uc::LanguageFolders folders = state.languageFolders();
-    const auto names = uc::Create_Lang_List(folders);
+    const uc::i18n::LanguageFolders folders = state.languageFolders();
+    const auto names = uc::i18n::Create_Lang_List(folders);
     EXPECT_EQ(names, (std::vector<std::string>{"Deutsch.lng", "English.lng", "Italiano.lng", "Klingon.lng"}));
-    EXPECT_EQ(uc::findLanguageFile(folders, "Italiano.lng"), inst.ws / "LANGUAGE" / "Italiano.lng");
-    EXPECT_EQ(uc::findLanguageFile(folders, "Deutsch.lng"), inst.shipped / "Deutsch.lng");
+    EXPECT_EQ(uc::i18n::findLanguageFile(folders, "Italiano.lng"), inst.ws / "LANGUAGE" / "Italiano.lng");
+    EXPECT_EQ(uc::i18n::findLanguageFile(folders, "Deutsch.lng"), inst.shipped / "Deutsch.lng");
     // Flags: the language's own from any folder before the default one.
-    const uc::LanguagePageView view = uc::Update_Lang_Page(strings, names, 1, "Italiano", folders);
+    const uc::i18n::LanguagePageView view =
+        uc::i18n::Update_Lang_Page(strings, names, 1, "Italiano", folders);
     EXPECT_EQ(view.languageSlots[2].flag, inst.shipped / "Italiano.bmp");
     EXPECT_EQ(view.languageSlots[3].flag, inst.shipped / "DefaultFlag.bmp");
     writeFile(inst.ws / "LANGUAGE" / "DefaultFlag.bmp", "mine");
-    EXPECT_EQ(uc::Update_Lang_Page(strings, names, 1, "Italiano", folders).languageSlots[3].flag,
+    EXPECT_EQ(uc::i18n::Update_Lang_Page(strings, names, 1, "Italiano", folders).languageSlots[3].flag,
               inst.ws / "LANGUAGE" / "DefaultFlag.bmp");
 
     std::string language = "Deutsch";
-    language = uc::Load_Language(strings, folders, language);
+    language = uc::i18n::Load_Language(strings, folders, language);
     EXPECT_EQ(strings[13], "Optionen (shipped)");
 }
 
 TEST(InstalledStartUp, UpdateToolOfTheWorkspaceBeforeTheInstallations) {
     Installation inst;
-    uc::AppState state;
-    uc::StringTable strings;
-    uc::startUp(state, strings, inst.locate());
+    uc::app::AppState state;
+    uc::i18n::StringTable strings;
+    uc::app::startUp(state, strings, inst.locate());
     EXPECT_EQ(state.updateTool(), inst.tool);
     writeFile(inst.ws / "Ethernet_Update.exe", "");
     EXPECT_EQ(state.updateTool(), inst.ws / "Ethernet_Update.exe");
 
-    uc::AppState portable;
-    uc::startUp(portable, strings, inst.dir / "portable-ws");
+    uc::app::AppState portable;
+    uc::app::startUp(portable, strings, inst.dir / "portable-ws");
     EXPECT_EQ(portable.updateTool(), inst.dir / "portable-ws" / "Ethernet_Update.exe");
     EXPECT_EQ(portable.languageFolders(), (std::vector<fs::path>{inst.dir / "portable-ws" / "LANGUAGE"}));
 }
@@ -230,9 +231,9 @@ TEST(InstalledStartUp, AWorkspaceThatCannotBeCreatedStopsTheStartUp) {
     Installation inst;
     fs::create_directories(inst.home / ".local");
     writeFile(inst.home / ".local" / "share", "a file where a folder goes");
-    uc::AppState state;
-    uc::StringTable strings;
-    const uc::StartupReport report = uc::startUp(state, strings, inst.locate());
+    uc::app::AppState state;
+    uc::i18n::StringTable strings;
+    const uc::app::StartupReport report = uc::app::startUp(state, strings, inst.locate());
     ASSERT_TRUE(report.workspaceError.has_value());
     EXPECT_TRUE(state.Workspace_Path.empty());
 }

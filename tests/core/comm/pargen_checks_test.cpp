@@ -8,7 +8,7 @@
 
 namespace {
 
-using Edit = std::function<void(uc::ParGenFields&)>;
+using Edit = std::function<void(uc::comm::ParGenFields&)>;
 
 struct CheckCase {
     const char* what;
@@ -18,11 +18,11 @@ struct CheckCase {
 
 // Every case starts from the fallbacks with version 3, Auth Priv and both gateways ticked, which
 // pass every check.
-uc::ParGenFields validFields() {
-    uc::ParGenFields f = uc::parGenFallbackFields();
+uc::comm::ParGenFields validFields() {
+    uc::comm::ParGenFields f = uc::comm::parGenFallbackFields();
     f.CB_EN_GAT = true;
     f.CB_SNMP_En_Gat = true;
-    f.CB_SNMP_Secure_Lev = uc::Security_Auth_Priv;
+    f.CB_SNMP_Secure_Lev = uc::comm::Security_Auth_Priv;
     return f;
 }
 
@@ -96,13 +96,13 @@ TEST(Controllo_Dati, RunsTheChecksInOrderAndStopsAtTheFirstFailure) {
         {"privacy empty with Auth Priv", [](auto& f) { f.E_SNMP_Priv_Pass = ""; }, std::nullopt},
         {"privacy 20 with Auth NoPriv",
          [](auto& f) {
-             f.CB_SNMP_Secure_Lev = uc::Security_Auth_NoPriv;
+             f.CB_SNMP_Secure_Lev = uc::comm::Security_Auth_NoPriv;
              f.E_SNMP_Priv_Pass = Priv15 + "67890";
          },
          std::nullopt},
         {"privacy 20 with version 2",
          [](auto& f) {
-             f.CB_SNMP_Version = uc::Snmp_Version_2;
+             f.CB_SNMP_Version = uc::comm::Snmp_Version_2;
              f.E_SNMP_Priv_Pass = Priv15 + "67890";
          },
          std::nullopt},
@@ -129,9 +129,9 @@ TEST(Controllo_Dati, RunsTheChecksInOrderAndStopsAtTheFirstFailure) {
          931},
     };
     for (const CheckCase& c : cases) {
-        uc::ParGenFields f = validFields();
+        uc::comm::ParGenFields f = validFields();
         c.edit(f);
-        EXPECT_EQ(uc::Controllo_Dati(f), c.expected) << c.what;
+        EXPECT_EQ(uc::comm::Controllo_Dati(f), c.expected) << c.what;
     }
 }
 

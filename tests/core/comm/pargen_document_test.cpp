@@ -17,10 +17,10 @@ using uc::test::readFile;
 using uc::test::TempDir;
 using uc::test::writeFile;
 
-uc::ParGenFields fieldsOf(const fs::path& path) {
-    const uc::ParGenLoad load = uc::loadParGen(path);
+uc::comm::ParGenFields fieldsOf(const fs::path& path) {
+    const uc::comm::ParGenLoad load = uc::comm::loadParGen(path);
     EXPECT_FALSE(load.error) << *load.error;
-    return uc::parGenFieldsFrom(load.doc);
+    return uc::comm::parGenFieldsFrom(load.doc);
 }
 
 // A document with the given children under a root named `root`.
@@ -30,12 +30,12 @@ std::string document(const std::string& children, const std::string& root = "Par
 
 TEST(ParGenDocument, MissingFileGivesTheWindowsFallbacks) {
     TempDir dir;
-    const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
+    const uc::comm::ParGenLoad load = uc::comm::loadParGen(dir / "ParGen.xml");
     EXPECT_FALSE(load.doc.exists);
     EXPECT_FALSE(load.error);
-    const uc::ParGenFields f = uc::parGenFieldsFrom(load.doc);
+    const uc::comm::ParGenFields f = uc::comm::parGenFieldsFrom(load.doc);
 
-    uc::ParGenFields expected;
+    uc::comm::ParGenFields expected;
     expected.E_IP = {"192", "168", "0", "5"};
     expected.E_SM = {"255", "255", "255", "0"};
     expected.E_GAT = {"192", "168", "0", "1"};
@@ -49,19 +49,19 @@ TEST(ParGenDocument, MissingFileGivesTheWindowsFallbacks) {
     expected.E_SNMP_GAT = {"192", "168", "0", "1"};
     expected.CB_SNMP_En_Gat = false;
     expected.E_SNMP_Name_Of_Station = "snmpname1";
-    expected.CB_SNMP_Version = uc::Snmp_Version_3;
-    expected.CB_SNMP_Secure_Lev = uc::Security_NoAuth_NoPriv;
+    expected.CB_SNMP_Version = uc::comm::Snmp_Version_3;
+    expected.CB_SNMP_Secure_Lev = uc::comm::Security_NoAuth_NoPriv;
     expected.CB_SNMP_Auth_Mode = 0;
     expected.CB_SNMP_Priv_Mode = 0;
     EXPECT_EQ(f, expected);
-    EXPECT_EQ(uc::parGenFallbackFields(), expected);
+    EXPECT_EQ(uc::comm::parGenFallbackFields(), expected);
 }
 
 TEST(ParGenDocument, MissingKeysTakeTheirOwnFallbackOnly) {
     TempDir dir;
     writeFile(dir / "ParGen.xml", document("<PROFINET_IP4>77</PROFINET_IP4><SNMP_Contact></SNMP_Contact>"
                                            "<PROFINET_NB_OUT>100</PROFINET_NB_OUT>"));
-    const uc::ParGenFields f = fieldsOf(dir / "ParGen.xml");
+    const uc::comm::ParGenFields f = fieldsOf(dir / "ParGen.xml");
     EXPECT_EQ(f.E_IP[3], "77");
     EXPECT_EQ(f.E_IP[2], "0");
     EXPECT_EQ(f.E_NB_IN_PROFINET, "32");
@@ -71,11 +71,11 @@ TEST(ParGenDocument, MissingKeysTakeTheirOwnFallbackOnly) {
 }
 
 TEST(ParGenDocument, SavedDocumentHasTheFixedShape) {
-    uc::ParGenFields f = uc::parGenFallbackFields();
+    uc::comm::ParGenFields f = uc::comm::parGenFallbackFields();
     f.E_SNMP_Contact = "A&B <ops>";
     f.CB_SNMP_En_Gat = true;
-    f.CB_SNMP_Version = uc::Snmp_Version_2;
-    f.CB_SNMP_Secure_Lev = uc::Security_Auth_Priv;
+    f.CB_SNMP_Version = uc::comm::Snmp_Version_2;
+    f.CB_SNMP_Secure_Lev = uc::comm::Security_Auth_Priv;
     f.CB_SNMP_Auth_Mode = 1;
     f.CB_SNMP_Priv_Mode = 1;
     const std::string expected =
@@ -97,12 +97,12 @@ TEST(ParGenDocument, SavedDocumentHasTheFixedShape) {
         "<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL><SNMP_VER3_AUTHORITY/>"
         "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE><SNMP_VER3_PRIVACY/>"
         "<SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE></Par_Gen><!--SW_VERSION = 1.200-->\n";
-    EXPECT_EQ(uc::parGenXml(f), expected);
+    EXPECT_EQ(uc::comm::parGenXml(f), expected);
 }
 
 TEST(ParGenDocument, RoundTripKeepsEveryFieldAsTyped) {
     TempDir dir;
-    uc::ParGenFields f;
+    uc::comm::ParGenFields f;
     f.E_IP = {"10", " 1", "0x0A", "abc"}; // stored as typed, never trimmed or converted
     f.E_SM = {"255", "255", "0", "0"};
     f.E_GAT = {"10", "0", "0", "254"};
@@ -119,23 +119,23 @@ TEST(ParGenDocument, RoundTripKeepsEveryFieldAsTyped) {
     f.E_SNMP_Contact = "";
     f.E_SNMP_Location = "Hall 3 \xC3\xA4\xE2\x82\xAC\r\n\x7F\t"; // C0 controls other than tab, LF and CR are
                                                                  // no XML 1.0 characters
-    f.CB_SNMP_Version = uc::Snmp_Version_3;
+    f.CB_SNMP_Version = uc::comm::Snmp_Version_3;
     f.E_SNMP_User = "operator";
-    f.CB_SNMP_Secure_Lev = uc::Security_Auth_NoPriv;
+    f.CB_SNMP_Secure_Lev = uc::comm::Security_Auth_NoPriv;
     f.E_SNMP_Auth_Pass = "  spaced pass  ";
     f.CB_SNMP_Auth_Mode = 1;
     f.E_SNMP_Priv_Pass = "12345678901234567890";
     f.CB_SNMP_Priv_Mode = 1;
-    ASSERT_FALSE(uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", f)));
+    ASSERT_FALSE(uc::test::errorOf(uc::comm::saveParGen(dir / "ParGen.xml", f)));
     EXPECT_EQ(fieldsOf(dir / "ParGen.xml"), f);
 }
 
 TEST(ParGenDocument, PortIsAlwaysWrittenAs34964) {
     TempDir dir;
     writeFile(dir / "ParGen.xml", document("<PROFINET_PORT>502</PROFINET_PORT>"));
-    const uc::ParGenFields f = fieldsOf(dir / "ParGen.xml");
+    const uc::comm::ParGenFields f = fieldsOf(dir / "ParGen.xml");
     EXPECT_EQ(f.E_PORT, "34964");
-    ASSERT_FALSE(uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", f)));
+    ASSERT_FALSE(uc::test::errorOf(uc::comm::saveParGen(dir / "ParGen.xml", f)));
     EXPECT_NE(readFile(dir / "ParGen.xml").find("<PROFINET_PORT>34964</PROFINET_PORT>"), std::string::npos);
 }
 
@@ -144,9 +144,10 @@ TEST(ParGenDocument, KeysOutsideTheTableAreGoneAfterSaving) {
     writeFile(dir / "ParGen.xml",
               document("<SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"
                        "<SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX><OTHER_KEY>7</OTHER_KEY>"));
-    const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
-    EXPECT_EQ(load.doc.get(uc::ParGen_Privacy_Hex_Key), "1"); // the image compiler reads it
-    ASSERT_FALSE(uc::test::errorOf(uc::saveParGen(dir / "ParGen.xml", uc::parGenFieldsFrom(load.doc))));
+    const uc::comm::ParGenLoad load = uc::comm::loadParGen(dir / "ParGen.xml");
+    EXPECT_EQ(load.doc.get(uc::comm::ParGen_Privacy_Hex_Key), "1"); // the image compiler reads it
+    ASSERT_FALSE(
+        uc::test::errorOf(uc::comm::saveParGen(dir / "ParGen.xml", uc::comm::parGenFieldsFrom(load.doc))));
     const std::string saved = readFile(dir / "ParGen.xml");
     EXPECT_EQ(saved.find("PRIVACY_HEX"), std::string::npos);
     EXPECT_EQ(saved.find("OTHER_KEY"), std::string::npos);
@@ -182,16 +183,16 @@ TEST(ParGenDocument, LookupFollowsTheReadingRules) {
     for (const LookupCase& c : cases) {
         TempDir dir;
         writeFile(dir / "ParGen.xml", c.bytes);
-        const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
+        const uc::comm::ParGenLoad load = uc::comm::loadParGen(dir / "ParGen.xml");
         EXPECT_FALSE(load.error) << c.what;
-        EXPECT_EQ(uc::parGenFieldsFrom(load.doc).E_IP[0], c.expectedIp1) << c.what;
+        EXPECT_EQ(uc::comm::parGenFieldsFrom(load.doc).E_IP[0], c.expectedIp1) << c.what;
     }
 }
 
 TEST(ParGenDocument, MalformedFileIsAnErrorNamingFileAndPosition) {
     TempDir dir;
     writeFile(dir / "ParGen.xml", "<Par_Gen>\n<PROFINET_IP1>10</PROFINET_IP2>\n</Par_Gen>");
-    const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
+    const uc::comm::ParGenLoad load = uc::comm::loadParGen(dir / "ParGen.xml");
     ASSERT_TRUE(load.error);
     EXPECT_NE(load.error->find("ParGen.xml"), std::string::npos) << *load.error;
     EXPECT_NE(load.error->find("line 2"), std::string::npos) << *load.error;
@@ -207,13 +208,13 @@ struct FlagCase {
 
 TEST(ParGenDocument, VersionRuleHighestSetFlagWins) {
     const FlagCase cases[] = {
-        {"0", "0", "0", uc::Snmp_Version_3},  {"1", "0", "0", uc::Snmp_Version_1},
-        {"0", "1", "0", uc::Snmp_Version_2},  {"1", "0", "1", uc::Snmp_Version_3},
-        {"1", "1", "0", uc::Snmp_Version_2},  {"true", "0", "0", uc::Snmp_Version_3},
-        {" 1", "0", "0", uc::Snmp_Version_3}, {nullptr, "1", nullptr, uc::Snmp_Version_2},
+        {"0", "0", "0", uc::comm::Snmp_Version_3},  {"1", "0", "0", uc::comm::Snmp_Version_1},
+        {"0", "1", "0", uc::comm::Snmp_Version_2},  {"1", "0", "1", uc::comm::Snmp_Version_3},
+        {"1", "1", "0", uc::comm::Snmp_Version_2},  {"true", "0", "0", uc::comm::Snmp_Version_3},
+        {" 1", "0", "0", uc::comm::Snmp_Version_3}, {nullptr, "1", nullptr, uc::comm::Snmp_Version_2},
     };
     for (const FlagCase& c : cases) {
-        uc::ParGenDocument doc;
+        uc::comm::ParGenDocument doc;
         doc.exists = true;
         if (c.v1)
             doc.keys["SNMP_VERSION1"] = c.v1;
@@ -221,22 +222,22 @@ TEST(ParGenDocument, VersionRuleHighestSetFlagWins) {
             doc.keys["SNMP_VERSION2"] = c.v2;
         if (c.v3)
             doc.keys["SNMP_VERSION3"] = c.v3;
-        EXPECT_EQ(uc::parGenFieldsFrom(doc).CB_SNMP_Version, c.expectedVersion)
+        EXPECT_EQ(uc::comm::parGenFieldsFrom(doc).CB_SNMP_Version, c.expectedVersion)
             << (c.v1 ? c.v1 : "-") << "/" << (c.v2 ? c.v2 : "-") << "/" << (c.v3 ? c.v3 : "-");
     }
 }
 
 TEST(ParGenDocument, GatewayFlagIsSetOnlyByExactlyOne) {
     for (const char* text : {"true", " 1", "1 ", "01", "Y", ""}) {
-        uc::ParGenDocument doc;
+        uc::comm::ParGenDocument doc;
         doc.keys["PROFINET_EN_GAT"] = text;
-        EXPECT_FALSE(uc::parGenFieldsFrom(doc).CB_EN_GAT) << '"' << text << '"';
+        EXPECT_FALSE(uc::comm::parGenFieldsFrom(doc).CB_EN_GAT) << '"' << text << '"';
     }
-    uc::ParGenDocument doc;
+    uc::comm::ParGenDocument doc;
     doc.keys["PROFINET_EN_GAT"] = "1";
     doc.keys["SNMP_EN_GAT"] = "1";
-    EXPECT_TRUE(uc::parGenFieldsFrom(doc).CB_EN_GAT);
-    EXPECT_TRUE(uc::parGenFieldsFrom(doc).CB_SNMP_En_Gat);
+    EXPECT_TRUE(uc::comm::parGenFieldsFrom(doc).CB_EN_GAT);
+    EXPECT_TRUE(uc::comm::parGenFieldsFrom(doc).CB_SNMP_En_Gat);
 }
 
 struct DecoderCase {
@@ -247,23 +248,23 @@ struct DecoderCase {
 
 TEST(SnmpV3Decoders, TrimAndIgnoreCase) {
     const DecoderCase cases[] = {
-        {uc::Security_Level_Index, "NoAuth NoPriv", 0},
-        {uc::Security_Level_Index, "Auth NoPriv", 1},
-        {uc::Security_Level_Index, "Auth Priv", 2},
-        {uc::Security_Level_Index, "  auth priv  ", 2},
-        {uc::Security_Level_Index, "authpriv", 0},
-        {uc::Security_Level_Index, "AUTH  PRIV", 0},
-        {uc::Security_Level_Index, "\tAuth NoPriv\n", 1},
-        {uc::Security_Level_Index, "", 0},
-        {uc::Auth_Mode_Index, "MD5", 0},
-        {uc::Auth_Mode_Index, "sha", 1},
-        {uc::Auth_Mode_Index, " SHA ", 1},
-        {uc::Auth_Mode_Index, "SHA1", 0},
-        {uc::Auth_Mode_Index, "SHA-256", 0},
-        {uc::Priv_Mode_Index, "DES", 0},
-        {uc::Priv_Mode_Index, "aes", 1},
-        {uc::Priv_Mode_Index, "AES128", 0},
-        {uc::Priv_Mode_Index, "3DES", 0},
+        {uc::comm::Security_Level_Index, "NoAuth NoPriv", 0},
+        {uc::comm::Security_Level_Index, "Auth NoPriv", 1},
+        {uc::comm::Security_Level_Index, "Auth Priv", 2},
+        {uc::comm::Security_Level_Index, "  auth priv  ", 2},
+        {uc::comm::Security_Level_Index, "authpriv", 0},
+        {uc::comm::Security_Level_Index, "AUTH  PRIV", 0},
+        {uc::comm::Security_Level_Index, "\tAuth NoPriv\n", 1},
+        {uc::comm::Security_Level_Index, "", 0},
+        {uc::comm::Auth_Mode_Index, "MD5", 0},
+        {uc::comm::Auth_Mode_Index, "sha", 1},
+        {uc::comm::Auth_Mode_Index, " SHA ", 1},
+        {uc::comm::Auth_Mode_Index, "SHA1", 0},
+        {uc::comm::Auth_Mode_Index, "SHA-256", 0},
+        {uc::comm::Priv_Mode_Index, "DES", 0},
+        {uc::comm::Priv_Mode_Index, "aes", 1},
+        {uc::comm::Priv_Mode_Index, "AES128", 0},
+        {uc::comm::Priv_Mode_Index, "3DES", 0},
     };
     for (const DecoderCase& c : cases)
         EXPECT_EQ(c.decode(c.text), c.expected) << '"' << c.text << '"';
@@ -275,7 +276,7 @@ TEST(ParGenDocument, ReadOnlyFileIsRefusedAndUntouched) {
     const std::string before = document("<PROFINET_IP1>10</PROFINET_IP1>");
     writeFile(file, before);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const auto error = uc::test::errorOf(uc::saveParGen(file, uc::parGenFallbackFields()));
+    const auto error = uc::test::errorOf(uc::comm::saveParGen(file, uc::comm::parGenFallbackFields()));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("read-only"), std::string::npos) << *error;
     EXPECT_EQ(readFile(file), before);
@@ -284,22 +285,24 @@ TEST(ParGenDocument, ReadOnlyFileIsRefusedAndUntouched) {
 TEST(ParGenDocument, MissingProjectFolderIsAnError) {
     TempDir dir;
     writeFile(dir / "notafolder", "x"); // a file where the project folder should be
-    const auto error =
-        uc::test::errorOf(uc::saveParGen(dir / "notafolder" / "ParGen.xml", uc::parGenFallbackFields()));
+    const auto error = uc::test::errorOf(
+        uc::comm::saveParGen(dir / "notafolder" / "ParGen.xml", uc::comm::parGenFallbackFields()));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("ParGen.xml"), std::string::npos) << *error;
 }
 
 TEST(SnmpV3Rows, FollowVersionAndSecurityLevel) {
-    EXPECT_FALSE(uc::snmpV3Rows(uc::Snmp_Version_2, uc::Security_Auth_Priv).user);
-    EXPECT_FALSE(uc::snmpV3Rows(uc::Snmp_Version_1, uc::Security_Auth_Priv).privacy);
-    const uc::SnmpV3Rows noAuth = uc::snmpV3Rows(uc::Snmp_Version_3, uc::Security_NoAuth_NoPriv);
+    EXPECT_FALSE(uc::comm::snmpV3Rows(uc::comm::Snmp_Version_2, uc::comm::Security_Auth_Priv).user);
+    EXPECT_FALSE(uc::comm::snmpV3Rows(uc::comm::Snmp_Version_1, uc::comm::Security_Auth_Priv).privacy);
+    const uc::comm::SnmpV3Rows noAuth =
+        uc::comm::snmpV3Rows(uc::comm::Snmp_Version_3, uc::comm::Security_NoAuth_NoPriv);
     EXPECT_TRUE(noAuth.user);
     EXPECT_FALSE(noAuth.authentication);
-    const uc::SnmpV3Rows authNoPriv = uc::snmpV3Rows(uc::Snmp_Version_3, uc::Security_Auth_NoPriv);
+    const uc::comm::SnmpV3Rows authNoPriv =
+        uc::comm::snmpV3Rows(uc::comm::Snmp_Version_3, uc::comm::Security_Auth_NoPriv);
     EXPECT_TRUE(authNoPriv.authentication);
     EXPECT_FALSE(authNoPriv.privacy);
-    EXPECT_TRUE(uc::snmpV3Rows(uc::Snmp_Version_3, uc::Security_Auth_Priv).privacy);
+    EXPECT_TRUE(uc::comm::snmpV3Rows(uc::comm::Snmp_Version_3, uc::comm::Security_Auth_Priv).privacy);
 }
 
 } // namespace

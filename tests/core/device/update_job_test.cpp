@@ -41,7 +41,7 @@ std::string operationXml(const std::string& file, const char* start, const char*
 }
 
 TEST(UpdateJob, WholeDocumentWithBothOperations) {
-    uc::UpdateJobInput in;
+    uc::device::UpdateJobInput in;
     in.address = "192.168.2.205";
     in.Master_Path = "/ws/MASTER";
     in.Project_Path = "/ws/PROJECTS/Plant A";
@@ -63,14 +63,14 @@ TEST(UpdateJob, WholeDocumentWithBothOperations) {
         operationXml("/ws/PROJECTS/Plant A/bin/bank.bin", "0x68000", "2", "1", "0", "0x50100", "1") +
         "\t</Operations>\n"
         "</Ethernet_Update>\n";
-    EXPECT_EQ(uc::composeUpdateJob(in), expected);
+    EXPECT_EQ(uc::device::composeUpdateJob(in), expected);
 }
 
 TEST(UpdateJob, AddressIsWrittenAsTypedAndPathsAreAbsolute) {
-    uc::UpdateJobInput in{" 010.0 .0.7", "MASTER", "PROJECTS/P", {}};
+    uc::device::UpdateJobInput in{" 010.0 .0.7", "MASTER", "PROJECTS/P", {}};
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(uc::composeUpdateJob(in).c_str()));
-    const pugi::xml_node root = uc::documentRoot(doc);
+    ASSERT_TRUE(doc.load_string(uc::device::composeUpdateJob(in).c_str()));
+    const pugi::xml_node root = uc::platform::documentRoot(doc);
     EXPECT_STREQ(root.child_value("IP_Address_Dev"), " 010.0 .0.7");
     for (pugi::xml_node op : root.child("Operations").children())
         EXPECT_TRUE(fs::path(op.child_value("Ope_FileName")).is_absolute()) << op.child_value("Ope_FileName");
@@ -80,7 +80,7 @@ TEST(UpdateJob, WriteFailureIsReportedAndLeavesNoFile) {
     uc::test::TempDir tmp;
     uc::test::writeFile(tmp / "file", "x"); // a file where the workspace folder should be
     const auto error =
-        uc::test::errorOf(uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, tmp / "file"));
+        uc::test::errorOf(uc::device::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, tmp / "file"));
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());
 }
@@ -89,8 +89,8 @@ TEST(UpdateJob, ReadOnlyJobFileIsNotReplaced) {
     uc::test::TempDir ws;
     uc::test::writeFile(ws / "Ethernet_Update.xml", "old");
     fs::permissions(ws / "Ethernet_Update.xml", fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_TRUE(
-        uc::test::errorOf(uc::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, ws.path())).has_value());
+    EXPECT_TRUE(uc::test::errorOf(uc::device::Compile_XML_Parameter({"1.2.3.4", "/m", "/p", {}}, ws.path()))
+                    .has_value());
     EXPECT_EQ(uc::test::readFile(ws / "Ethernet_Update.xml"), "old");
 }
 

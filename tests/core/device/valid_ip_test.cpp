@@ -33,7 +33,7 @@ const ValidCase validCases[] = {
 TEST(ValidIp, SplitsAndChecksTheAddressText) {
     for (const ValidCase& c : validCases) {
         std::string o[4] = {"k1", "k2", "k3", "k4"};
-        EXPECT_EQ(uc::Valid_IP(c.text, o[0], o[1], o[2], o[3]), c.valid) << '"' << c.text << '"';
+        EXPECT_EQ(uc::device::Valid_IP(c.text, o[0], o[1], o[2], o[3]), c.valid) << '"' << c.text << '"';
         for (int i = 0; i < 4; ++i) {
             const std::string expected = c.valid ? c.octets[i] : "k" + std::to_string(i + 1);
             EXPECT_EQ(o[i], expected) << '"' << c.text << "\" octet " << i + 1;
@@ -43,13 +43,13 @@ TEST(ValidIp, SplitsAndChecksTheAddressText) {
 
 struct HostCase {
     const char* text;
-    std::optional<uc::Ipv4Octets> expected;
+    std::optional<uc::platform::Ipv4Octets> expected;
 };
 
 const HostCase hostCases[] = {
-    {"127.0.0.1", uc::Ipv4Octets{127, 0, 0, 1}},
-    {" 192. 168 .002.010", uc::Ipv4Octets{192, 168, 2, 10}}, // leading zeros are decimal, not octal
-    {"0000255.0.0.0", uc::Ipv4Octets{255, 0, 0, 0}},
+    {"127.0.0.1", uc::platform::Ipv4Octets{127, 0, 0, 1}},
+    {" 192. 168 .002.010", uc::platform::Ipv4Octets{192, 168, 2, 10}}, // leading zeros are decimal, not octal
+    {"0000255.0.0.0", uc::platform::Ipv4Octets{255, 0, 0, 0}},
     {"256.0.0.1", std::nullopt},
     {"localhost", std::nullopt},
     {"example.com", std::nullopt},
@@ -66,7 +66,7 @@ const HostCase hostCases[] = {
 
 TEST(PingHost, AcceptsOnlyFourDecimalOctets) {
     for (const HostCase& c : hostCases)
-        EXPECT_EQ(uc::parseIpv4Host(c.text), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(uc::platform::parseIpv4Host(c.text), c.expected) << '"' << c.text << '"';
 }
 
 } // namespace

@@ -13,12 +13,12 @@ using namespace uc;
 
 namespace {
 
-constexpr CalendarDay Jan31{2024, 1, 31};
+constexpr generators::CalendarDay Jan31{2024, 1, 31};
 
 TEST(GsdmlFileName, JoinsPrefixUserPartAndDatedSuffix) {
     struct Case {
         const char* userPart;
-        CalendarDay day;
+        generators::CalendarDay day;
         const char* expected;
     } const cases[] = {
         {"", Jan31, "GSDML-V2.31-Korvan-UX51820-20240131.xml"},
@@ -30,23 +30,24 @@ TEST(GsdmlFileName, JoinsPrefixUserPartAndDatedSuffix) {
         {"", {2024, 3, 5}, "GSDML-V2.31-Korvan-UX51820-20240305.xml"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(composeGsdmlFileName(c.userPart, c.day), c.expected) << "user part \"" << c.userPart << '"';
+        EXPECT_EQ(generators::composeGsdmlFileName(c.userPart, c.day), c.expected)
+            << "user part \"" << c.userPart << '"';
 }
 
 TEST(GsdmlFileName, RefusesPartsThatLeadOutOfTheFolder) {
     for (const char* bad :
          {"../x", "a/b", "a\\b", "a\tb", "a\nb", "\x7f", "a\xc2\x80", "csi\xc2\x9b", "\xc2\x85"})
-        EXPECT_FALSE(isSafeGsdmlUserPart(bad)) << bad;
+        EXPECT_FALSE(generators::isSafeGsdmlUserPart(bad)) << bad;
     for (const char* good : {"", "abc", " line 2", "caf\xc3\xa9", "v1.0_(test)", "\xc2\xa0nbsp", "\xc2\xa9"})
-        EXPECT_TRUE(isSafeGsdmlUserPart(good)) << good;
+        EXPECT_TRUE(generators::isSafeGsdmlUserPart(good)) << good;
 }
 
-GsdmlValues valuesOf(const std::string& parGenBody) {
+generators::GsdmlValues valuesOf(const std::string& parGenBody) {
     test::TempDir dir;
     test::writeFile(dir / "ParGen.xml", "<Par_Gen>" + parGenBody + "</Par_Gen>");
-    const ParGenLoad load = loadParGen(dir / "ParGen.xml");
+    const comm::ParGenLoad load = comm::loadParGen(dir / "ParGen.xml");
     EXPECT_FALSE(load.error);
-    return gsdmlValuesFrom(load.doc);
+    return generators::gsdmlValuesFrom(load.doc);
 }
 
 TEST(GsdmlValues, TakeTheGeneratorsOwnDefaults) {
@@ -68,7 +69,7 @@ TEST(GsdmlValues, TakeTheGeneratorsOwnDefaults) {
          1024, "first"},
     };
     for (const Case& c : cases) {
-        const GsdmlValues v = valuesOf(c.body);
+        const generators::GsdmlValues v = valuesOf(c.body);
         EXPECT_EQ(v.nbIn, c.in) << c.body;
         EXPECT_EQ(v.nbOut, c.out) << c.body;
         EXPECT_EQ(v.stationName, c.station) << c.body;
@@ -83,7 +84,7 @@ TEST(GsdmlStationName, IsEscapedAndKeptToAscii) {
         {"a\x01z", "a&#xFFFD;z"},          {"&#38;", "&amp;#38;"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(escapeGsdmlAttribute(in), out) << in;
+        EXPECT_EQ(generators::escapeGsdmlAttribute(in), out) << in;
 }
 
 // Each tests/data/gsdml_<case>/ folder holds the project's ParGen.xml (or none) and the file expected.
@@ -95,14 +96,16 @@ TEST(GsdmlWriter, WritesTheExpectedFiles) {
             continue;
         ++cases;
         test::TempDir out;
-        ASSERT_FALSE(uc::test::errorOf(writeGsdmlFile(entry.path() / "ParGen.xml", out / "out.xml"))) << name;
+        ASSERT_FALSE(
+            uc::test::errorOf(generators::writeGsdmlFile(entry.path() / "ParGen.xml", out / "out.xml")))
+            << name;
         EXPECT_EQ(test::readFile(out / "out.xml"), test::readFile(entry.path() / "expected.xml")) << name;
     }
     EXPECT_GE(cases, 3);
 }
 
 TEST(GsdmlWriter, FileIsBomThen167CrLfLines) {
-    const std::string bytes = gsdmlBytes(GsdmlValues{});
+    const std::string bytes = generators::gsdmlBytes(generators::GsdmlValues{});
     ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(bytes.substr(3, bytes.find("\r\n") - 3), R"(<?xml version="1.0" encoding="iso-8859-1"?>)");
     size_t lines = 0;
@@ -123,7 +126,7 @@ TEST(GsdmlWriter, MalformedParGenWritesNothing) {
     test::TempDir dir;
     test::writeFile(dir / "ParGen.xml", "<Par_Gen><PROFINET_NB_IN>32</Par_Gen>");
     test::writeFile(dir / "old.xml", "previous");
-    const auto error = uc::test::errorOf(writeGsdmlFile(dir / "ParGen.xml", dir / "old.xml"));
+    const auto error = uc::test::errorOf(generators::writeGsdmlFile(dir / "ParGen.xml", dir / "old.xml"));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("ParGen.xml"), std::string::npos) << *error;
     EXPECT_EQ(test::readFile(dir / "old.xml"), "previous");

@@ -14,12 +14,12 @@ using test::trapDocument;
 
 namespace {
 
-MibRows rowsOf(const std::string& document) {
+generators::MibRows rowsOf(const std::string& document) {
     test::TempDir dir;
     test::writeFile(dir / "SNMP_Trap.xml", document);
-    const TrapLoad load = loadSnmpTrap(dir / "SNMP_Trap.xml");
+    const snmp::TrapLoad load = snmp::loadSnmpTrap(dir / "SNMP_Trap.xml");
     EXPECT_FALSE(load.error);
-    return mibRowsFrom(load.doc);
+    return generators::mibRowsFrom(load.doc);
 }
 
 // Each tests/data/mib_<case>/ folder holds the project's SNMP_Trap.xml (or none) and the module expected.
@@ -31,7 +31,8 @@ TEST(MibWriter, WritesTheExpectedModules) {
             continue;
         ++cases;
         test::TempDir out;
-        const MibWriteResult r = writeMibFile(entry.path() / "SNMP_Trap.xml", out / "out.mib");
+        const generators::MibWriteResult r =
+            generators::writeMibFile(entry.path() / "SNMP_Trap.xml", out / "out.mib");
         ASSERT_TRUE(r.ok()) << name << ": " << r.error.value_or("refused");
         EXPECT_EQ(test::readFile(out / "out.mib"), test::readFile(entry.path() / "expected.mib")) << name;
     }
@@ -39,7 +40,7 @@ TEST(MibWriter, WritesTheExpectedModules) {
 }
 
 TEST(MibWriter, WithoutRowsHoldsTheWholeFixedPartIn56AsciiLines) {
-    const std::string bytes = mibBytes({});
+    const std::string bytes = generators::mibBytes({});
     const auto lines = splitLines(bytes);
     ASSERT_EQ(lines.size(), 56u);
     EXPECT_EQ(lines[0], "GATEWAY DEFINITIONS ::= BEGIN");
@@ -58,13 +59,13 @@ TEST(MibWriter, WithoutRowsHoldsTheWholeFixedPartIn56AsciiLines) {
 
 TEST(MibWriter, NumbersRowsAmongTheEnabledOnes) {
     // Rows 1 and 3 enabled, row 2 disabled, row 4 without Enable: row 3 becomes N = 2.
-    const MibRows rows = rowsOf(trapDocument(readRow("Y", "Int", "temp1") + readRow("N", "Int", "off") +
-                                                 readRow("y", "String", "") +
-                                                 "<row Community_Name=\"public\" Description=\"noenable\"/>",
-                                             readRow("Y", "int", "set1")));
+    const generators::MibRows rows = rowsOf(
+        trapDocument(readRow("Y", "Int", "temp1") + readRow("N", "Int", "off") + readRow("y", "String", "") +
+                         "<row Community_Name=\"public\" Description=\"noenable\"/>",
+                     readRow("Y", "int", "set1")));
     ASSERT_EQ(rows.read.size(), 2u);
     ASSERT_EQ(rows.write.size(), 1u);
-    const auto lines = mibLines(rows);
+    const auto lines = generators::mibLines(rows);
     const std::string expected[] = {
         "temp1 OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION \"temp1\" "
         "::= { bufferinval 1 }",
@@ -86,10 +87,10 @@ TEST(MibWriter, TakesTheFirst256EnabledRowsOfATable) {
     std::string rows;
     for (int i = 1; i <= 300; ++i)
         rows += readRow(i == 2 ? "N" : "Y", "Int", "");
-    const MibRows taken = rowsOf(trapDocument(rows, ""));
+    const generators::MibRows taken = rowsOf(trapDocument(rows, ""));
     ASSERT_EQ(taken.read.size(), 256u);
     EXPECT_EQ(taken.read.back().tableRow, 257u);
-    const auto lines = mibLines(taken);
+    const auto lines = generators::mibLines(taken);
     EXPECT_EQ(lines.size(), 56u + 256 + 256);
     EXPECT_EQ(lines[lines.size() - 2],
               "trapval256 NOTIFICATION-TYPE OBJECTS { bufferinval256 } STATUS current "
@@ -100,7 +101,7 @@ TEST(MibRowCheck, RefusesDescriptionsThatBreakTheModule) {
     const std::string long65(65, 'a');
     struct Case {
         std::string read, write;
-        std::optional<MibRefusal> expected;
+        std::optional<generators::MibRefusal> expected;
     } const cases[] = {
         {readRow("Y", "Int", "temp1") + readRow("Y", "Int", "") + readRow("Y", "Int", ""), "", std::nullopt},
         {readRow("Y", "Int", "temp1"), readRow("Y", "Int", "tEMP1"), std::nullopt},
@@ -108,46 +109,57 @@ TEST(MibRowCheck, RefusesDescriptionsThatBreakTheModule) {
         {readRow("Y", "Int", std::string(64, 'a')), "", std::nullopt},
         // A row's own fallback name is free when that row carries a description.
         {readRow("Y", "Int", "bufferinval1"), "", std::nullopt},
-        {readRow("Y", "Int", "Temp1"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
-        {readRow("Y", "Int", "1temp"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
+        {readRow("Y", "Int", "Temp1"), "",
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::NotADescriptor}},
+        {readRow("Y", "Int", "1temp"), "",
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::NotADescriptor}},
         {readRow("N", "Int", "x") + readRow("Y", "Int", "te-mp"), "",
-         MibRefusal{MibTable::Read, 2, MibRefusalReason::NotADescriptor}},
+         generators::MibRefusal{generators::MibTable::Read, 2, generators::MibRefusalReason::NotADescriptor}},
         {readRow("Y", "Int", "a&quot;b"), "",
-         MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
-        {readRow("Y", "Int", " temp"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
-        {readRow("Y", "Int", long65), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::NotADescriptor}},
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::NotADescriptor}},
+        {readRow("Y", "Int", " temp"), "",
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::NotADescriptor}},
+        {readRow("Y", "Int", long65), "",
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::NotADescriptor}},
         {"", readRow("Y", "Int", "caf\xc3\xa9"),
-         MibRefusal{MibTable::Write, 1, MibRefusalReason::NotADescriptor}},
+         generators::MibRefusal{generators::MibTable::Write, 1,
+                                generators::MibRefusalReason::NotADescriptor}},
         {readRow("Y", "Int", "temp1") + readRow("Y", "Int", "temp1"), "",
-         MibRefusal{MibTable::Read, 2, MibRefusalReason::Repeated}},
+         generators::MibRefusal{generators::MibTable::Read, 2, generators::MibRefusalReason::Repeated}},
         {readRow("Y", "Int", "temp1"), readRow("N", "Int", "") + readRow("Y", "Int", "temp1"),
-         MibRefusal{MibTable::Write, 2, MibRefusalReason::Repeated}},
-        {readRow("Y", "Int", "data"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::AlreadyUsed}},
+         generators::MibRefusal{generators::MibTable::Write, 2, generators::MibRefusalReason::Repeated}},
+        {readRow("Y", "Int", "data"), "",
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::AlreadyUsed}},
         {"", readRow("Y", "Int", "enterprises"),
-         MibRefusal{MibTable::Write, 1, MibRefusalReason::AlreadyUsed}},
+         generators::MibRefusal{generators::MibTable::Write, 1, generators::MibRefusalReason::AlreadyUsed}},
         {readRow("Y", "Int", "") + readRow("Y", "Int", "") + readRow("Y", "Int", "bufferinval2"), "",
-         MibRefusal{MibTable::Read, 3, MibRefusalReason::AlreadyUsed}},
-        {readRow("Y", "Int", "trapval1"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::AlreadyUsed}},
+         generators::MibRefusal{generators::MibTable::Read, 3, generators::MibRefusalReason::AlreadyUsed}},
+        {readRow("Y", "Int", "trapval1"), "",
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::AlreadyUsed}},
         {readRow("Y", "Int", "x"), readRow("Y", "Int", "trapval1"),
-         MibRefusal{MibTable::Write, 1, MibRefusalReason::AlreadyUsed}},
+         generators::MibRefusal{generators::MibTable::Write, 1, generators::MibRefusalReason::AlreadyUsed}},
         {"", readRow("Y", "Int", "") + readRow("Y", "Int", "bufferoutval1"),
-         MibRefusal{MibTable::Write, 2, MibRefusalReason::AlreadyUsed}},
+         generators::MibRefusal{generators::MibTable::Write, 2, generators::MibRefusalReason::AlreadyUsed}},
         // Words of the MIB language: net-snmp cannot load a module that uses them as names.
-        {readRow("Y", "Int", "current"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::Keyword}},
+        {readRow("Y", "Int", "current"), "",
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::Keyword}},
         {readRow("Y", "Int", "x") + readRow("Y", "String", "deprecated"), "",
-         MibRefusal{MibTable::Read, 2, MibRefusalReason::Keyword}},
-        {"", readRow("Y", "Int", "obsolete"), MibRefusal{MibTable::Write, 1, MibRefusalReason::Keyword}},
-        {"", readRow("Y", "Int", "mandatory"), MibRefusal{MibTable::Write, 1, MibRefusalReason::Keyword}},
-        {readRow("Y", "Int", "optional"), "", MibRefusal{MibTable::Read, 1, MibRefusalReason::Keyword}},
+         generators::MibRefusal{generators::MibTable::Read, 2, generators::MibRefusalReason::Keyword}},
+        {"", readRow("Y", "Int", "obsolete"),
+         generators::MibRefusal{generators::MibTable::Write, 1, generators::MibRefusalReason::Keyword}},
+        {"", readRow("Y", "Int", "mandatory"),
+         generators::MibRefusal{generators::MibTable::Write, 1, generators::MibRefusalReason::Keyword}},
+        {readRow("Y", "Int", "optional"), "",
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::Keyword}},
         {readRow("Y", "Int", "current"), readRow("Y", "Int", "current"),
-         MibRefusal{MibTable::Read, 1, MibRefusalReason::Keyword}},
+         generators::MibRefusal{generators::MibTable::Read, 1, generators::MibRefusalReason::Keyword}},
         {readRow("N", "Int", "current"), "", std::nullopt},
         // Keywords are written in capitals; the same word in small letters is a name like any other.
         {readRow("Y", "Int", "integer") + readRow("Y", "Int", "sequence"),
          readRow("Y", "Int", "currentValue"), std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto got = checkMibRows(rowsOf(trapDocument(c.read, c.write)));
+        const auto got = generators::checkMibRows(rowsOf(trapDocument(c.read, c.write)));
         const std::string label = c.read + " | " + c.write;
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << label;
         if (!got)
@@ -162,14 +174,15 @@ TEST(MibRowCheck, KeywordsAreTheWordsOfTheLanguageWithTheirLetterCase) {
     for (const char* word : {"current", "deprecated", "obsolete", "mandatory", "optional", "read-only",
                              "accessible-for-notify", "OBJECT-TYPE", "INTEGER", "Integer32", "IpAddress",
                              "BEGIN", "END", "MAX-ACCESS", "SEQUENCE", "TRUE", "UTF8String", "IMPLIED"})
-        EXPECT_TRUE(isMibKeyword(word)) << word;
+        EXPECT_TRUE(generators::isMibKeyword(word)) << word;
     for (const char* word : {"", "Current", "CURRENT", "integer", "object", "temp1", "currentvalue", "end"})
-        EXPECT_FALSE(isMibKeyword(word)) << word;
+        EXPECT_FALSE(generators::isMibKeyword(word)) << word;
 }
 
 TEST(MibRowCheck, MessageNamesTableAndRow) {
-    const StringTable strings;
-    EXPECT_EQ(mibRefusalText({MibTable::Write, 7, MibRefusalReason::Repeated}, strings),
+    const i18n::StringTable strings;
+    EXPECT_EQ(generators::mibRefusalText(
+                  {generators::MibTable::Write, 7, generators::MibRefusalReason::Repeated}, strings),
               "The MIB module was not written: write table, row 7: the description repeats that of another "
               "enabled row");
 }
@@ -180,10 +193,10 @@ TEST(MibWriter, RefusedOrMalformedDocumentsWriteNothing) {
     test::writeFile(dir / "refused.xml", trapDocument(readRow("Y", "Int", "data"), ""));
     test::writeFile(dir / "malformed.xml", "<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>");
     test::writeFile(dir / "broken.xml", "<SNMP_Trap>");
-    const MibWriteResult refused = writeMibFile(dir / "refused.xml", dir / "old.mib");
+    const generators::MibWriteResult refused = generators::writeMibFile(dir / "refused.xml", dir / "old.mib");
     EXPECT_TRUE(refused.refusal);
     for (const char* doc : {"malformed.xml", "broken.xml"}) {
-        const MibWriteResult r = writeMibFile(dir / doc, dir / "old.mib");
+        const generators::MibWriteResult r = generators::writeMibFile(dir / doc, dir / "old.mib");
         ASSERT_TRUE(r.error) << doc;
         EXPECT_NE(r.error->find(doc), std::string::npos) << *r.error;
     }

@@ -40,27 +40,27 @@ std::string quoted(const fs::path& p) {
 
 // The modules to load: no rows; the rows fixture (both tables, empty descriptions among them); and
 // a larger one with mixed rows.
-std::vector<std::pair<std::string, MibRows>> modules() {
-    std::vector<std::pair<std::string, MibRows>> result;
-    result.emplace_back("no rows", MibRows{});
+std::vector<std::pair<std::string, generators::MibRows>> modules() {
+    std::vector<std::pair<std::string, generators::MibRows>> result;
+    result.emplace_back("no rows", generators::MibRows{});
     {
-        const TrapLoad load = loadSnmpTrap(test::testDataDir() / "mib_rows" / "SNMP_Trap.xml");
+        const snmp::TrapLoad load = snmp::loadSnmpTrap(test::testDataDir() / "mib_rows" / "SNMP_Trap.xml");
         EXPECT_FALSE(load.error);
-        result.emplace_back("rows fixture", mibRowsFrom(load.doc));
+        result.emplace_back("rows fixture", generators::mibRowsFrom(load.doc));
     }
-    MibRows many;
+    generators::MibRows many;
     for (size_t i = 1; i <= 40; ++i) {
         many.read.push_back({i % 3 == 0 ? "" : "in" + std::to_string(i), i % 2 == 0, i});
         many.write.push_back({i % 4 == 0 ? "" : "out" + std::to_string(i), i % 2 == 1, i});
     }
     result.emplace_back("40 rows a table", many);
     for (const auto& [label, rows] : result)
-        EXPECT_FALSE(checkMibRows(rows)) << label;
+        EXPECT_FALSE(generators::checkMibRows(rows)) << label;
     return result;
 }
 
 // Every descriptor of the module with the numeric object identifier it must resolve to.
-std::vector<std::pair<std::string, std::string>> expectedOids(const MibRows& rows) {
+std::vector<std::pair<std::string, std::string>> expectedOids(const generators::MibRows& rows) {
     const std::string e = ".1.3.6.1.4.1.32473";
     std::vector<std::pair<std::string, std::string>> oids = {
         {"identity", e + ".2"},        {"korvan", e},
@@ -76,12 +76,12 @@ std::vector<std::pair<std::string, std::string>> expectedOids(const MibRows& row
         oids.emplace_back("bufferoutblk" + std::to_string(k), e + ".1.1.1.5." + std::to_string(k));
     }
     for (size_t n = 1; n <= rows.read.size(); ++n) {
-        oids.emplace_back(mibDescriptor(MibTable::Read, rows.read[n - 1], n),
+        oids.emplace_back(generators::mibDescriptor(generators::MibTable::Read, rows.read[n - 1], n),
                           e + ".1.1.1.4.9." + std::to_string(n));
         oids.emplace_back("trapval" + std::to_string(n), e + ".1.1.2.1." + std::to_string(n));
     }
     for (size_t n = 1; n <= rows.write.size(); ++n)
-        oids.emplace_back(mibDescriptor(MibTable::Write, rows.write[n - 1], n),
+        oids.emplace_back(generators::mibDescriptor(generators::MibTable::Write, rows.write[n - 1], n),
                           e + ".1.1.1.5.9." + std::to_string(n));
     return oids;
 }
@@ -91,7 +91,7 @@ TEST(MibPeers, NetSnmpResolvesEveryObjectAndNotification) {
         GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
     for (const auto& [label, rows] : modules()) {
         test::TempDir dir;
-        test::writeFile(dir / "gateway.mib", mibBytes(rows));
+        test::writeFile(dir / "gateway.mib", generators::mibBytes(rows));
         const auto oids = expectedOids(rows);
         std::string command = "MIBDIRS=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                               " snmptranslate -m GATEWAY -On";
@@ -120,12 +120,12 @@ TEST(MibPeers, NetSnmpRefusesExactlyTheKeywordsTheCheckRefuses) {
     for (const char* word :
          {"current", "deprecated", "obsolete", "mandatory", "optional", "integer", "sequence", "size",
           "object", "syntax", "status", "description", "begin", "end", "from", "of"}) {
-        MibRows rows;
+        generators::MibRows rows;
         rows.read.push_back({word, true, 1});
-        const bool refused = checkMibRows(rows).has_value();
-        EXPECT_EQ(refused, isMibKeyword(word)) << word;
+        const bool refused = generators::checkMibRows(rows).has_value();
+        EXPECT_EQ(refused, generators::isMibKeyword(word)) << word;
         test::TempDir dir;
-        test::writeFile(dir / "gateway.mib", mibBytes(rows));
+        test::writeFile(dir / "gateway.mib", generators::mibBytes(rows));
         const ToolRun run = runShell("MIBDIRS=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                                      " snmptranslate -m GATEWAY -On GATEWAY::" + word + " 2>&1");
         const bool loads = run.status == 0 && run.output == ".1.3.6.1.4.1.32473.1.1.1.4.9.1\n";
@@ -138,7 +138,7 @@ TEST(MibPeers, SmilintFindsNothingToReport) {
         GTEST_SKIP() << "smilint (package smitools) is not installed";
     for (const auto& [label, rows] : modules()) {
         test::TempDir dir;
-        test::writeFile(dir / "gateway.mib", mibBytes(rows));
+        test::writeFile(dir / "gateway.mib", generators::mibBytes(rows));
         const ToolRun run = runShell("SMIPATH=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                                      " smilint -l 3 " + quoted(dir / "gateway.mib") + " 2>&1");
         EXPECT_EQ(run.status, 0) << label;
@@ -151,9 +151,9 @@ TEST(MibPeers, SmilintSeesABrokenModule) {
     if (!haveTool("smilint"))
         GTEST_SKIP() << "smilint (package smitools) is not installed";
     test::TempDir dir;
-    MibRows rows;
+    generators::MibRows rows;
     rows.read.push_back({"Bad", true, 1});
-    test::writeFile(dir / "gateway.mib", mibBytes(rows));
+    test::writeFile(dir / "gateway.mib", generators::mibBytes(rows));
     const ToolRun run = runShell("SMIPATH=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
                                  " smilint -l 3 " + quoted(dir / "gateway.mib") + " 2>&1");
     EXPECT_NE(run.output, "");
@@ -162,7 +162,7 @@ TEST(MibPeers, SmilintSeesABrokenModule) {
 TEST(GsdmlPeers, XmllintAcceptsEveryGeneratedFile) {
     if (!haveTool("xmllint"))
         GTEST_SKIP() << "xmllint (package libxml2-utils) is not installed";
-    const GsdmlValues cases[] = {
+    const generators::GsdmlValues cases[] = {
         {},
         {32, 64, "plc-gateway"},
         {-1, 2147483647, " a&b <c> \"d\" 'e' caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 "},
@@ -170,9 +170,9 @@ TEST(GsdmlPeers, XmllintAcceptsEveryGeneratedFile) {
     };
     test::TempDir dir;
     int n = 0;
-    for (const GsdmlValues& v : cases) {
+    for (const generators::GsdmlValues& v : cases) {
         const fs::path file = dir / ("gsdml" + std::to_string(++n) + ".xml");
-        test::writeFile(file, gsdmlBytes(v));
+        test::writeFile(file, generators::gsdmlBytes(v));
         const ToolRun run = runShell("xmllint --noout " + quoted(file) + " 2>&1");
         EXPECT_EQ(run.status, 0) << v.stationName << "\n" << run.output;
         EXPECT_EQ(run.output, "") << v.stationName;

@@ -37,16 +37,17 @@ TEST(LanguagePages, ArithmeticAndSlotContents) {
         {7, 2, "Page 2 / 2", true, false, 1, "L16"},  {13, 1, "Page 1 / 3", false, true, 6, "L10"},
         {13, 2, "Page 2 / 3", true, true, 6, "L16"},  {13, 3, "Page 3 / 3", true, false, 1, "L22"},
     };
-    const uc::StringTable strings;
+    const uc::i18n::StringTable strings;
     TempDir dir;
     for (const PageCase& c : cases) {
-        const auto view = uc::Update_Lang_Page(strings, languages(c.files), c.page, "Italiano", dir.path());
+        const auto view =
+            uc::i18n::Update_Lang_Page(strings, languages(c.files), c.page, "Italiano", dir.path());
         const std::string where = std::to_string(c.files) + " files, page " + std::to_string(c.page);
         EXPECT_EQ(view.pageText, c.pageText) << where;
         EXPECT_EQ(view.selectedText, "Selected Language : Italiano") << where;
         EXPECT_EQ(view.previousVisible, c.previous) << where;
         EXPECT_EQ(view.nextVisible, c.next) << where;
-        for (int i = 0; i < uc::Language_Slots; ++i)
+        for (int i = 0; i < uc::i18n::Language_Slots; ++i)
             EXPECT_EQ(view.languageSlots[static_cast<size_t>(i)].shown, i < c.shown)
                 << where << ", slot " << i + 1;
         if (c.shown > 0) {
@@ -63,31 +64,31 @@ TEST(LanguagePages, PageButtonsStayWithinThePages) {
         {1, 1, 1, 1}, {1, 2, 2, 1}, {2, 2, 2, 1}, {2, 3, 3, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(uc::nextLanguagePage(c.show, c.count), c.next) << c.show << "/" << c.count;
-        EXPECT_EQ(uc::previousLanguagePage(c.show), c.previous) << c.show;
+        EXPECT_EQ(uc::i18n::nextLanguagePage(c.show, c.count), c.next) << c.show << "/" << c.count;
+        EXPECT_EQ(uc::i18n::previousLanguagePage(c.show), c.previous) << c.show;
     }
 }
 
 TEST(LanguagePages, ChosenLanguageOfASlot) {
     const auto names = languages(13);
-    EXPECT_EQ(uc::chosenLanguage(names, 1, 1), "L10");
-    EXPECT_EQ(uc::chosenLanguage(names, 2, 6), "L21");
-    EXPECT_EQ(uc::chosenLanguage(names, 3, 1), "L22");
-    EXPECT_EQ(uc::chosenLanguage(names, 3, 2), ""); // an empty slot
-    EXPECT_EQ(uc::chosenLanguage({}, 1, 1), "");
+    EXPECT_EQ(uc::i18n::chosenLanguage(names, 1, 1), "L10");
+    EXPECT_EQ(uc::i18n::chosenLanguage(names, 2, 6), "L21");
+    EXPECT_EQ(uc::i18n::chosenLanguage(names, 3, 1), "L22");
+    EXPECT_EQ(uc::i18n::chosenLanguage(names, 3, 2), ""); // an empty slot
+    EXPECT_EQ(uc::i18n::chosenLanguage({}, 1, 1), "");
 }
 
 TEST(LanguagePages, FlagIsOwnPictureElseDefaultElseNone) {
     TempDir dir;
     const auto names = std::vector<std::string>{"Deutsch.lng", "Italiano.lng"};
-    const uc::StringTable strings;
+    const uc::i18n::StringTable strings;
     writeFile(dir / "Italiano.bmp", "BM");
-    auto view = uc::Update_Lang_Page(strings, names, 1, "English", dir.path());
+    auto view = uc::i18n::Update_Lang_Page(strings, names, 1, "English", dir.path());
     EXPECT_EQ(view.languageSlots[0].flag, fs::path());
     EXPECT_TRUE(view.languageSlots[0].shown); // the name stays without a picture
     EXPECT_EQ(view.languageSlots[1].flag, dir / "Italiano.bmp");
     writeFile(dir / "DefaultFlag.bmp", "BM");
-    view = uc::Update_Lang_Page(strings, names, 1, "English", dir.path());
+    view = uc::i18n::Update_Lang_Page(strings, names, 1, "English", dir.path());
     EXPECT_EQ(view.languageSlots[0].flag, dir / "DefaultFlag.bmp");
     EXPECT_EQ(view.languageSlots[1].flag, dir / "Italiano.bmp");
 }
@@ -108,8 +109,8 @@ TEST(LanguageList, OffersWritableLanguageFilesSortedIgnoringCase) {
 
     const std::vector<std::string> expected = {"Deutsch.lng", "English.lng", "GroupWritable.lng",
                                                "italiano.lng", "Zulu.lng"};
-    EXPECT_EQ(uc::Create_Lang_List(dir.path()), expected);
-    EXPECT_TRUE(uc::Create_Lang_List(dir / "missing").empty());
+    EXPECT_EQ(uc::i18n::Create_Lang_List(dir.path()), expected);
+    EXPECT_TRUE(uc::i18n::Create_Lang_List(dir / "missing").empty());
 }
 
 TEST(VersionCheck, ConvVersion) {
@@ -122,7 +123,7 @@ TEST(VersionCheck, ConvVersion) {
         {"VER. 1,300", 1300}, {"X 9.999 more", 9999},   {"VER. 0.000", 0}, {"1.2000", 1200},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(uc::Conv_Version(c.text), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(uc::app::Conv_Version(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(VersionCheck, ServerAnswers) {
@@ -145,11 +146,11 @@ TEST(VersionCheck, ServerAnswers) {
         {"<html>error</html>", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(uc::isNewerVersion(c.answer), c.newer) << '"' << c.answer << '"';
+        EXPECT_EQ(uc::app::isNewerVersion(c.answer), c.newer) << '"' << c.answer << '"';
 }
 
 TEST(VersionCheck, QueryUrl) {
-    EXPECT_EQ(uc::versionQueryUrl(),
+    EXPECT_EQ(uc::app::versionQueryUrl(),
               "http://www.korvan.example/home/download/GetversionSW.asp?nomesw=UC51820");
 }
 
@@ -163,7 +164,7 @@ TEST(VersionCheck, UpdateCheckBox) {
         {true, true, true, true},
     };
     for (const Case& c : cases) {
-        const auto r = uc::Update_CheckBox(c.internet, c.update);
+        const auto r = uc::app::Update_CheckBox(c.internet, c.update);
         EXPECT_EQ(r.updateEnabled, c.updateEnabled) << c.internet << c.update;
         EXPECT_EQ(r.checkEnabled, c.checkEnabled) << c.internet << c.update;
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-using uc::StringTable;
+using uc::i18n::StringTable;
 
 const std::string P = "\xC2\xB6"; // pilcrow
 
@@ -69,7 +69,7 @@ TEST(LanguageFileLines, OnlyNamedEntriesChange) {
     StringTable t;
     t.applyLanguageText("STR 13 = Opzioni\nSTR 999 = x");
     StringTable builtIn;
-    for (int n = 0; n < uc::String_Count; ++n) {
+    for (int n = 0; n < uc::i18n::String_Count; ++n) {
         if (n != 13 && n != 999) {
             ASSERT_EQ(t[n], builtIn[n]) << n;
         }
@@ -187,10 +187,10 @@ TEST(LoadLanguage, RestoresBuiltInTextsBeforeEachFile) {
     uc::test::writeFile(dir / "Deutsch.lng", "STR 13 = Optionen");
     StringTable t;
     std::string language = "Italiano";
-    language = uc::Load_Language(t, dir.path(), language);
+    language = uc::i18n::Load_Language(t, dir.path(), language);
     EXPECT_EQ(t[12], "Informazioni");
     language = "Deutsch";
-    language = uc::Load_Language(t, dir.path(), language);
+    language = uc::i18n::Load_Language(t, dir.path(), language);
     EXPECT_EQ(language, "Deutsch");
     EXPECT_EQ(t[13], "Optionen");
     EXPECT_EQ(t[12], "Information"); // nothing of the previous language is left
@@ -218,7 +218,7 @@ TEST(LoadLanguage, MissingFileFallsBackToEnglish) {
         StringTable t;
         t.set(13, "stale");
         std::string language = c.language;
-        language = uc::Load_Language(t, dir / "LANGUAGE", language);
+        language = uc::i18n::Load_Language(t, dir / "LANGUAGE", language);
         EXPECT_EQ(language, "English") << c.name;
         EXPECT_EQ(t[13], c.entry13) << c.name;
     }
@@ -227,21 +227,21 @@ TEST(LoadLanguage, MissingFileFallsBackToEnglish) {
 TEST(LoadLanguage, FileOverOneMebibyteIsNotReadAndLanguageStays) {
     uc::test::TempDir dir;
     std::string big = "STR 13 = Opzioni\n";
-    big.resize(uc::Max_Language_File_Bytes + 1, ' ');
+    big.resize(uc::i18n::Max_Language_File_Bytes + 1, ' ');
     uc::test::writeFile(dir / "Big.lng", big);
     std::string exact = "STR 13 = Opzioni\n";
-    exact.resize(uc::Max_Language_File_Bytes, ' ');
+    exact.resize(uc::i18n::Max_Language_File_Bytes, ' ');
     uc::test::writeFile(dir / "Exact.lng", exact);
 
     StringTable t;
     std::string language = "Big";
-    language = uc::Load_Language(t, dir.path(), language);
+    language = uc::i18n::Load_Language(t, dir.path(), language);
     EXPECT_EQ(language, "Big");
     EXPECT_EQ(t[13], "Options");
     EXPECT_FALSE(t.Read_Lang_File(dir / "Big.lng"));
 
     language = "Exact";
-    language = uc::Load_Language(t, dir.path(), language);
+    language = uc::i18n::Load_Language(t, dir.path(), language);
     EXPECT_EQ(t[13], "Opzioni");
 }
 

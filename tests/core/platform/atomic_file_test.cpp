@@ -63,7 +63,7 @@ void killedWrite(const fs::path& target, size_t size) {
         const rlimit small{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &small);
         ::signal(SIGXFSZ, SIG_DFL);
-        (void)uc::test::errorOf(uc::writeFileAtomic(target, std::string(size, 'k')));
+        (void)uc::test::errorOf(uc::platform::writeFileAtomic(target, std::string(size, 'k')));
         ::_exit(0);
     }
     int status = 0;
@@ -80,7 +80,7 @@ TEST(KeepingBad, KeepsTheDocumentThenReplacesIt) {
         uc::test::writeFile(dir / "ParGen.xml", "<broken");
         if (olderCopy)
             uc::test::writeFile(dir / "ParGen.xml.bad", "an older copy");
-        ASSERT_FALSE(uc::test::errorOf(uc::writeFileKeepingBad(dir / "ParGen.xml", "<Par_Gen/>")));
+        ASSERT_FALSE(uc::test::errorOf(uc::platform::writeFileKeepingBad(dir / "ParGen.xml", "<Par_Gen/>")));
         EXPECT_EQ(uc::test::readFile(dir / "ParGen.xml.bad"), "<broken");
         EXPECT_EQ(uc::test::readFile(dir / "ParGen.xml"), "<Par_Gen/>");
         EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"ParGen.xml", "ParGen.xml.bad"}));
@@ -89,7 +89,7 @@ TEST(KeepingBad, KeepsTheDocumentThenReplacesIt) {
 
 TEST(KeepingBad, ADocumentThatIsGoneIsSimplyWritten) {
     TempDir dir;
-    ASSERT_FALSE(uc::test::errorOf(uc::writeFileKeepingBad(dir / "SNMP_Trap.xml", "<SNMP_Trap/>")));
+    ASSERT_FALSE(uc::test::errorOf(uc::platform::writeFileKeepingBad(dir / "SNMP_Trap.xml", "<SNMP_Trap/>")));
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"SNMP_Trap.xml"});
 }
 
@@ -129,7 +129,7 @@ TEST(KeepingBad, WhenTheCopyCannotBeKeptTheDocumentIsNotReplaced) {
         uc::test::writeFile(doc, "<Conf_Settings>");
         c.place(bad, outside.path());
         const auto outsideBefore = entries(outside.path());
-        const auto error = uc::test::errorOf(uc::writeFileKeepingBad(doc, "<Conf_Settings/>"));
+        const auto error = uc::test::errorOf(uc::platform::writeFileKeepingBad(doc, "<Conf_Settings/>"));
         ASSERT_TRUE(error) << c.name;
         EXPECT_TRUE(contains(error, "Travio.xml.bad")) << *error;
         EXPECT_TRUE(contains(error, c.said)) << *error;
@@ -146,7 +146,7 @@ TEST(KeepingBad, WhenTheCopyCannotBeKeptTheDocumentIsNotReplaced) {
 TEST(KeepingBad, ADocumentThatIsNotARegularFileIsNeitherOpenedNorReplaced) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "ParGen.xml").c_str(), 0666), 0);
-    const auto error = uc::test::errorOf(uc::writeFileKeepingBad(dir / "ParGen.xml", "<Par_Gen/>"));
+    const auto error = uc::test::errorOf(uc::platform::writeFileKeepingBad(dir / "ParGen.xml", "<Par_Gen/>"));
     EXPECT_TRUE(contains(error, "a FIFO")) << error.value_or("written");
     EXPECT_TRUE(fs::is_fifo(dir / "ParGen.xml"));
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"ParGen.xml"});
@@ -159,21 +159,21 @@ TEST(WriteTarget, ACharacterDeviceIsWrittenInPlace) {
     TempDir dir;
     if (const auto why = makeDevice(dir / "null", S_IFCHR, 1, 3))
         GTEST_SKIP() << "no device node: " << *why;
-    ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / "null", "image bytes")));
+    ASSERT_FALSE(uc::test::errorOf(uc::platform::writeFileAtomic(dir / "null", "image bytes")));
     EXPECT_TRUE(fs::is_character_file(dir / "null"));
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"null"});
 
     // A device that fails the write gives its error; the node stays.
     if (const auto why = makeDevice(dir / "full", S_IFCHR, 1, 7))
         GTEST_SKIP() << "no device node: " << *why;
-    const auto error = uc::test::errorOf(uc::writeFileAtomic(dir / "full", "x"));
+    const auto error = uc::test::errorOf(uc::platform::writeFileAtomic(dir / "full", "x"));
     EXPECT_TRUE(contains(error, std::strerror(ENOSPC))) << error.value_or("written");
     EXPECT_TRUE(fs::is_character_file(dir / "full"));
 
     // A device nobody may write to is refused like a read-only file.
     if (const auto why = makeDevice(dir / "ro", S_IFCHR, 1, 3, 0444))
         GTEST_SKIP() << "no device node: " << *why;
-    EXPECT_TRUE(contains(uc::test::errorOf(uc::writeFileAtomic(dir / "ro", "x")), "read-only"));
+    EXPECT_TRUE(contains(uc::test::errorOf(uc::platform::writeFileAtomic(dir / "ro", "x")), "read-only"));
     EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"full", "null", "ro"}));
 }
 
@@ -186,7 +186,7 @@ TEST(WriteTarget, APipeBehindProcSelfFdIsWrittenLikeStdout) {
         ::close(p[1]);
         GTEST_SKIP() << "no /proc here";
     }
-    EXPECT_FALSE(uc::test::errorOf(uc::writeFileAtomic(target, "to stdout")));
+    EXPECT_FALSE(uc::test::errorOf(uc::platform::writeFileAtomic(target, "to stdout")));
     ::close(p[1]);
     char buffer[64] = {};
     EXPECT_EQ(::read(p[0], buffer, sizeof buffer), 9);
@@ -197,7 +197,7 @@ TEST(WriteTarget, APipeBehindProcSelfFdIsWrittenLikeStdout) {
 TEST(WriteTarget, AFifoNobodyReadsIsRefusedAtOnce) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "out").c_str(), 0666), 0);
-    const auto error = uc::test::errorOf(uc::writeFileAtomic(dir / "out", "x"));
+    const auto error = uc::test::errorOf(uc::platform::writeFileAtomic(dir / "out", "x"));
     EXPECT_TRUE(contains(error, "nobody reads")) << error.value_or("written");
     EXPECT_TRUE(fs::is_fifo(dir / "out"));
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out"});
@@ -229,7 +229,7 @@ TEST(WriteTarget, AFifoIsWrittenWhileItIsRead) {
         for (ssize_t n; received.size() < bytes.size() && (n = ::read(reader, buffer, sizeof buffer)) > 0;)
             received.append(buffer, static_cast<size_t>(n));
     });
-    const auto error = uc::test::errorOf(uc::writeFileAtomic(dir / "out", bytes));
+    const auto error = uc::test::errorOf(uc::platform::writeFileAtomic(dir / "out", bytes));
     drain.join();
     ::close(other);
     ::close(reader);
@@ -251,7 +251,8 @@ TEST(WriteTarget, AReaderThatLeavesGivesAnErrorNotASignal) {
         (void)::read(reader, &one, 1); // the write has begun: go away
         ::close(reader);
     });
-    const auto error = uc::test::errorOf(uc::writeFileAtomic(dir / "out", std::string(1 << 20, 'x')));
+    const auto error =
+        uc::test::errorOf(uc::platform::writeFileAtomic(dir / "out", std::string(1 << 20, 'x')));
     leave.join();
     ::close(other);
     EXPECT_TRUE(contains(error, std::strerror(EPIPE))) << error.value_or("written");
@@ -267,7 +268,7 @@ TEST(WriteTarget, ThroughALinkTheFileBehindItIsReplacedAndTheLinkStays) {
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(files / "real.bin", links / "second");
     fs::create_symlink(links / "second", links / "out.bin"); // a chain of two
-    ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(links / "out.bin", "new")));
+    ASSERT_FALSE(uc::test::errorOf(uc::platform::writeFileAtomic(links / "out.bin", "new")));
     EXPECT_TRUE(fs::is_symlink(links / "out.bin"));
     EXPECT_EQ(fs::read_symlink(links / "out.bin"), links / "second");
     EXPECT_EQ(uc::test::readFile(files / "real.bin"), "new");
@@ -327,7 +328,7 @@ TEST(WriteTarget, AnythingElseThatIsNotARegularFileIsRefused) {
         }
         const auto outsideBefore = entries(outside.path());
         const auto kind = fs::symlink_status(target).type();
-        const auto error = uc::test::errorOf(uc::writeFileAtomic(target, "x"));
+        const auto error = uc::test::errorOf(uc::platform::writeFileAtomic(target, "x"));
         EXPECT_TRUE(contains(error, c.said)) << c.name << ": " << error.value_or("written");
         EXPECT_EQ(fs::symlink_status(target).type(), kind) << c.name;
         EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"target"}) << c.name;
@@ -346,7 +347,7 @@ TEST(TemporaryFiles, AKilledWriteIsCleanedUpByTheNextWriteOfTheSameFile) {
         return;
     EXPECT_EQ(uc::test::readFile(dir / "bank.bin"), "previous");
     ASSERT_EQ(entries(dir.path()).size(), 2u) << "the killed write left its temporary file";
-    ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / "bank.bin", "next")));
+    ASSERT_FALSE(uc::test::errorOf(uc::platform::writeFileAtomic(dir / "bank.bin", "next")));
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"bank.bin"});
     EXPECT_EQ(uc::test::readFile(dir / "bank.bin"), "next");
 }
@@ -385,7 +386,7 @@ TEST(TemporaryFiles, OnlyUnlockedRegularFilesOfTheExactPatternAreRemoved) {
     const int live = ::open((dir / ".a.xml.tmp11111111").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
-    ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / "a.xml", "new")));
+    ASSERT_FALSE(uc::test::errorOf(uc::platform::writeFileAtomic(dir / "a.xml", "new")));
     ::close(live);
     std::vector<std::string> expected = kept;
     expected.push_back("a.xml");
@@ -408,12 +409,12 @@ TEST(TemporaryFiles, ANameOf255BytesCanBeWrittenAndCleanedUp) {
         killedWrite(dir / neighbour, 1 << 20);
         if (HasFatalFailure())
             return;
-        ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / name, "first")));
+        ASSERT_FALSE(uc::test::errorOf(uc::platform::writeFileAtomic(dir / name, "first")));
         killedWrite(dir / name, 1 << 20);
         if (HasFatalFailure())
             return;
         EXPECT_EQ(entries(dir.path()).size(), 3u);
-        ASSERT_FALSE(uc::test::errorOf(uc::writeFileAtomic(dir / name, "second")));
+        ASSERT_FALSE(uc::test::errorOf(uc::platform::writeFileAtomic(dir / name, "second")));
         EXPECT_EQ(uc::test::readFile(dir / name), "second");
         const auto left = entries(dir.path());
         EXPECT_EQ(left.size(), 2u);

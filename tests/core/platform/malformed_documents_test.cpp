@@ -42,7 +42,7 @@ TEST(MalformedDocuments, TheReaderRefusesEachWithFileLineAndColumn) {
         TempDir dir;
         fs::copy_file(uc::test::malformedDocumentPath(d), dir / "SNMP_Trap.xml");
         pugi::xml_document doc;
-        const uc::XmlLoad load = uc::loadXmlFile(dir / "SNMP_Trap.xml", doc);
+        const uc::platform::XmlLoad load = uc::platform::loadXmlFile(dir / "SNMP_Trap.xml", doc);
         EXPECT_TRUE(load.exists) << d.file;
         EXPECT_FALSE(load.ok) << d.file;
         EXPECT_EQ(load.noElement, d.noElement) << d.file;
@@ -55,7 +55,7 @@ TEST(MalformedDocuments, AnUnknownEncodingIsRefusedByName) {
     TempDir dir;
     fs::copy_file(uc::test::testDataDir() / "malformed_documents" / "unknown_encoding.xml",
                   dir / "ParGen.xml");
-    const uc::ParGenLoad load = uc::loadParGen(dir / "ParGen.xml");
+    const uc::comm::ParGenLoad load = uc::comm::loadParGen(dir / "ParGen.xml");
     ASSERT_TRUE(load.error);
     EXPECT_NE(load.error->find("\"X-UC51820\" is not supported"), std::string::npos) << *load.error;
 }
@@ -79,7 +79,7 @@ TEST(DocumentEncodings, EachIsReadAsItsByteOrderMarkAndDeclarationSay) {
     const bool xmllint = xmllintInstalled();
     for (const EncodedCase& c : cases) {
         const fs::path file = uc::test::testDataDir() / "document_encodings" / c.file;
-        const uc::ParGenLoad load = uc::loadParGen(file);
+        const uc::comm::ParGenLoad load = uc::comm::loadParGen(file);
         ASSERT_FALSE(load.error) << c.file << ": " << *load.error;
         EXPECT_EQ(load.doc.get("SNMP_Contact"), std::optional<std::string>(c.contact)) << c.file;
         EXPECT_EQ(load.doc.get("PROFINET_IP1"), std::optional<std::string>("10")) << c.file;

@@ -25,7 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using uc::FileRead;
+using uc::platform::FileRead;
 using uc::test::contains;
 using uc::test::Intruder;
 using uc::test::Intruders;
@@ -63,7 +63,7 @@ TEST(NotAFile, ReadRegularFileNamesWhatStandsThere) {
         {"dangling", FileRead::Failure::Missing, "no such file"},
     };
     for (const Case& c : cases) {
-        const FileRead read = uc::readRegularFile(dir / c.name, 100);
+        const FileRead read = uc::platform::readRegularFile(dir / c.name, 100);
         EXPECT_EQ(read.failure, c.failure) << c.name;
         EXPECT_EQ(read.reason, c.reason) << c.name;
         if (read.ok()) {
@@ -72,12 +72,12 @@ TEST(NotAFile, ReadRegularFileNamesWhatStandsThere) {
     }
     ::close(s);
 
-    const FileRead large = uc::readRegularFile(dir / "file", 4);
+    const FileRead large = uc::platform::readRegularFile(dir / "file", 4);
     EXPECT_EQ(large.failure, FileRead::Failure::TooLarge);
     for (const char* device : {"/dev/null", "/dev/zero", "/dev/tty"}) {
         if (!fs::exists(device))
             continue;
-        const FileRead read = uc::readRegularFile(device, 100);
+        const FileRead read = uc::platform::readRegularFile(device, 100);
         EXPECT_EQ(read.reason, "is a device, not a file") << device;
     }
 }
@@ -87,8 +87,8 @@ TEST(NotAFile, ANodeMadeWithMknodIsADevice) {
     if (::mknod((dir / "node").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         GTEST_SKIP() << "no device node can be made here (" << std::strerror(errno)
                      << "); /dev/null stands in";
-    EXPECT_EQ(uc::readRegularFile(dir / "node", 100).reason, "is a device, not a file");
-    EXPECT_EQ(uc::loadParGen(dir / "node").error,
+    EXPECT_EQ(uc::platform::readRegularFile(dir / "node", 100).reason, "is a device, not a file");
+    EXPECT_EQ(uc::comm::loadParGen(dir / "node").error,
               std::optional<std::string>("node: is a device, not a file"));
 }
 
@@ -97,9 +97,10 @@ TEST(NotAFile, DocumentReadersReportIt) {
         TempDir dir;
         in.make(dir / "ParGen.xml");
         in.make(dir / "SNMP_Trap.xml");
-        EXPECT_EQ(uc::loadParGen(dir / "ParGen.xml").error, "ParGen.xml: " + std::string(in.reason))
+        EXPECT_EQ(uc::comm::loadParGen(dir / "ParGen.xml").error, "ParGen.xml: " + std::string(in.reason))
             << in.what;
-        EXPECT_EQ(uc::loadSnmpTrap(dir / "SNMP_Trap.xml").error, "SNMP_Trap.xml: " + std::string(in.reason))
+        EXPECT_EQ(uc::snmp::loadSnmpTrap(dir / "SNMP_Trap.xml").error,
+                  "SNMP_Trap.xml: " + std::string(in.reason))
             << in.what;
     }
 }
@@ -110,13 +111,13 @@ TEST(NotAFile, SettingsAndLanguageAtStartUp) {
         fs::create_directories(dir / "LANGUAGE");
         in.make(dir / "Travio.xml");
         in.make(dir / "LANGUAGE" / "English.lng");
-        uc::AppState state;
-        uc::StringTable strings;
-        const uc::StartupReport report = uc::startUp(state, strings, dir.path());
+        uc::app::AppState state;
+        uc::i18n::StringTable strings;
+        const uc::app::StartupReport report = uc::app::startUp(state, strings, dir.path());
         ASSERT_TRUE(report.settingsError) << in.what;
         EXPECT_EQ(*report.settingsError, "Travio.xml: " + std::string(in.reason)) << in.what;
         EXPECT_EQ(state.Language, "English");
-        EXPECT_EQ(strings[0], uc::StringTable()[0]); // the built-in texts
+        EXPECT_EQ(strings[0], uc::i18n::StringTable()[0]); // the built-in texts
         EXPECT_FALSE(strings.Read_Lang_File(dir / "LANGUAGE" / "English.lng"));
     }
 }
@@ -134,7 +135,7 @@ TEST(NotAFile, UpdateJobAndTheImagesItNames) {
         fs::create_directories(dir / "PROJECTS" / "P" / "bin");
         in.make(dir / "MASTER" / "Sim51820.sim");
         uc::test::writeFile(dir / "PROJECTS" / "P" / "bin" / "bank.bin", std::string(26624, 'C'));
-        ASSERT_FALSE(uc::test::errorOf(uc::Compile_XML_Parameter(
+        ASSERT_FALSE(uc::test::errorOf(uc::device::Compile_XML_Parameter(
             {"127.0.0.1", dir / "MASTER", dir / "PROJECTS" / "P", {}}, dir.path())));
         const auto plan = uc::boot::readUpdatePlan(dir / "Ethernet_Update.xml");
         ASSERT_TRUE(std::holds_alternative<std::string>(plan)) << in.what;

@@ -43,12 +43,12 @@ const Case cases[] = {
 
 TEST(NumberConversion, FollowsTheSharedRule) {
     for (const Case& c : cases)
-        EXPECT_EQ(uc::strToIntDef(c.text, -1), c.expected) << "text: \"" << c.text << '"';
+        EXPECT_EQ(uc::platform::strToIntDef(c.text, -1), c.expected) << "text: \"" << c.text << '"';
 }
 
 TEST(NumberConversion, UsesTheCallersFallback) {
-    EXPECT_EQ(uc::strToIntDef("abc", 1000), 1000);
-    EXPECT_EQ(uc::strToIntDef("", 1024), 1024);
+    EXPECT_EQ(uc::platform::strToIntDef("abc", 1000), 1000);
+    EXPECT_EQ(uc::platform::strToIntDef("", 1024), 1024);
 }
 
 } // namespace

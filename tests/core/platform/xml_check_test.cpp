@@ -9,7 +9,7 @@
 
 namespace {
 
-using Kind = uc::XmlFault::Kind;
+using Kind = uc::platform::XmlFault::Kind;
 
 std::string nested(int depth) {
     std::string s;
@@ -72,7 +72,7 @@ TEST(XmlCheck, FollowsXmlOneAsXmllintReadsIt) {
         {"NUL after the root", std::string("<a/>\0", 5), false, "NUL"},
     };
     for (const CheckCase& c : cases) {
-        const auto fault = uc::checkXmlDocument(c.text);
+        const auto fault = uc::platform::checkXmlDocument(c.text);
         EXPECT_EQ(!fault, c.accepted) << c.what << (fault ? ": " + fault->reason : "");
         if (fault && !c.accepted) {
             EXPECT_NE(fault->reason.find(c.reason), std::string::npos) << c.what << ": " << fault->reason;
@@ -81,13 +81,13 @@ TEST(XmlCheck, FollowsXmlOneAsXmllintReadsIt) {
 }
 
 TEST(XmlCheck, NamesLineAndColumnInCharacters) {
-    auto fault = uc::checkXmlDocument("<a>\n  <b></a>");
+    auto fault = uc::platform::checkXmlDocument("<a>\n  <b></a>");
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->line, 2u);
     EXPECT_EQ(fault->column, 6u);
     EXPECT_NE(fault->reason.find("</a>"), std::string::npos) << fault->reason;
 
-    fault = uc::checkXmlDocument("<a>\nZ\xC3\xBCrich & Co</a>");
+    fault = uc::platform::checkXmlDocument("<a>\nZ\xC3\xBCrich & Co</a>");
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->line, 2u);
     EXPECT_EQ(fault->column, 8u);
@@ -95,12 +95,12 @@ TEST(XmlCheck, NamesLineAndColumnInCharacters) {
 
 TEST(XmlCheck, OnlyADocumentWithoutAnyElementCountsAsHavingNone) {
     for (const char* none : {"", " \n", "<?xml version='1.0'?>", "<!-- c --><?p x?>\n"}) {
-        const auto fault = uc::checkXmlDocument(none);
+        const auto fault = uc::platform::checkXmlDocument(none);
         ASSERT_TRUE(fault) << none;
         EXPECT_EQ(fault->kind, Kind::NoElement) << none;
     }
     for (const char* text : {"x", "{}", "<!-- c -->x", "<![CDATA[x]]>"}) {
-        const auto fault = uc::checkXmlDocument(text);
+        const auto fault = uc::platform::checkXmlDocument(text);
         ASSERT_TRUE(fault) << text;
         EXPECT_EQ(fault->kind, Kind::Malformed) << text;
     }
@@ -145,7 +145,7 @@ TEST(XmlCheck, DecodesTheSupportedEncodingsAndRefusesTheRest) {
     };
     for (const DecodeCase& c : cases) {
         std::string bytes = c.bytes;
-        const auto fault = uc::decodeXmlBytes(bytes);
+        const auto fault = uc::platform::decodeXmlBytes(bytes);
         if (c.utf8) {
             EXPECT_FALSE(fault) << c.what << ": " << fault->reason;
             EXPECT_EQ(bytes, c.utf8) << c.what;

@@ -6,8 +6,8 @@
 namespace {
 
 using namespace uc::preflight;
-using uc::ParGenLoad;
-using uc::TrapLoad;
+using uc::comm::ParGenLoad;
+using uc::snmp::TrapLoad;
 using namespace uc::test::preflight;
 
 TEST(DataArea, ARecordCoversItsBitsFromPositionAndStartBit) {

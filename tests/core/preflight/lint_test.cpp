@@ -10,8 +10,8 @@
 namespace {
 
 using namespace uc::preflight;
-using uc::ParGenLoad;
-using uc::TrapLoad;
+using uc::comm::ParGenLoad;
+using uc::snmp::TrapLoad;
 using namespace uc::test::preflight;
 
 // "CODE place" or "CODE place | detail" of each finding, in order.
@@ -347,7 +347,7 @@ TEST(PreflightRules, RowsBeyondTheFirst256EnabledDoNotReachTheImage) {
 }
 
 TEST(PreflightRules, TextsComeFromTheStringTable) {
-    uc::StringTable strings;
+    uc::i18n::StringTable strings;
     const std::vector<Finding> findings =
         lintDocuments(parGenLoad({{"PROFINET_NAME_STA", "My_Station 1"}}), trapLoad({}, {}));
     ASSERT_EQ(findings.size(), 1u);
@@ -358,7 +358,7 @@ TEST(PreflightRules, TextsComeFromTheStringTable) {
     EXPECT_EQ(findingText(findings[0], strings), "Nome non valido. Forma valida: my-station-1");
 
     // Every rule's text is a built-in entry of the pre-flight block.
-    const uc::StringTable builtIn;
+    const uc::i18n::StringTable builtIn;
     for (const Rule& r : Rules) {
         if (r.entry == 0)
             continue; // the window checks bring their own messages
@@ -369,7 +369,7 @@ TEST(PreflightRules, TextsComeFromTheStringTable) {
 }
 
 TEST(PreflightRules, TheWindowChecksKeepTheirMessages) {
-    const uc::StringTable strings;
+    const uc::i18n::StringTable strings;
     const std::vector<Finding> findings = lintDocuments(parGenLoad({}), trapLoad({{{"Type", ""}}}, {}));
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findingText(findings[0], strings), "Error row 1!! [SNMP Read] Type must be selected");

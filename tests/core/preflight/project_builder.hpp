@@ -31,7 +31,7 @@ inline Values merged(Values base, const Values& changes) {
 // "Auth Priv" (a new project's empty user would break one).
 inline Values cleanParGen() {
     Values fallbacks;
-    for (const ParGenKey& key : ParGen_Keys)
+    for (const comm::ParGenKey& key : comm::ParGen_Keys)
         fallbacks.emplace(key.name, key.fallback);
     return merged(std::move(fallbacks), {{"SNMP_VERSION3", "1"},
                                          {"SNMP_VER3_USER", "admin"},
@@ -42,8 +42,8 @@ inline Values cleanParGen() {
                                          {"SNMP_VER3_PRIVACY_MODE", "AES"}});
 }
 
-inline ParGenLoad parGenLoad(const Values& changes) {
-    ParGenLoad load;
+inline comm::ParGenLoad parGenLoad(const Values& changes) {
+    comm::ParGenLoad load;
     load.doc.exists = true;
     for (const auto& [k, v] : merged(cleanParGen(), changes))
         load.doc.keys.emplace(k, v);
@@ -75,16 +75,16 @@ inline Values cleanWriteRow(int n) {
             {"Description", "wr" + std::to_string(n)}};
 }
 
-inline TrapRowAttrs rowAttrs(const Values& values) {
-    TrapRowAttrs row;
+inline snmp::TrapRowAttrs rowAttrs(const Values& values) {
+    snmp::TrapRowAttrs row;
     for (const auto& [k, v] : values)
         row.attrs.emplace_back(k, v);
     return row;
 }
 
 // Rows given as changes to the clean row of their number (counted from 1).
-inline TrapLoad trapLoad(const std::vector<Values>& read, const std::vector<Values>& write) {
-    TrapLoad load;
+inline snmp::TrapLoad trapLoad(const std::vector<Values>& read, const std::vector<Values>& write) {
+    snmp::TrapLoad load;
     load.doc.exists = true;
     for (size_t i = 0; i < read.size(); ++i)
         load.doc.read.push_back(rowAttrs(merged(cleanReadRow(static_cast<int>(i + 1)), read[i])));

@@ -27,7 +27,7 @@ const IpCase cases[] = {IpCase{"192.168.1.125", 0xC0A8017Du, true},   //
 
 TEST(IpAddressParse, YieldsValueAndValidity) {
     for (const IpCase& c : cases) {
-        const uc::IpParse p = uc::parseIpAddress(c.text);
+        const uc::snmp::IpParse p = uc::snmp::parseIpAddress(c.text);
         EXPECT_EQ(p.value, c.value) << '"' << c.text << '"';
         EXPECT_EQ(p.valid, c.valid) << '"' << c.text << '"';
     }

@@ -7,14 +7,14 @@
 
 namespace {
 
-using uc::TrapKind;
-using uc::TrapTable;
-using rd = uc::ReadColumn;
-using wr = uc::WriteColumn;
+using uc::snmp::TrapKind;
+using uc::snmp::TrapTable;
+using rd = uc::snmp::ReadColumn;
+using wr = uc::snmp::WriteColumn;
 
 struct Tables {
-    TrapTable read = uc::blankTrapTable(TrapKind::Read);
-    TrapTable write = uc::blankTrapTable(TrapKind::Write);
+    TrapTable read = uc::snmp::blankTrapTable(TrapKind::Read);
+    TrapTable write = uc::snmp::blankTrapTable(TrapKind::Write);
     Tables() {
         read.rows[0] = {"Y", "Harbor", "Int",           "N",    "N", "N", "", "0", "0",
                         "8", "temp",   "192.168.1.125", "None", ""};
@@ -130,44 +130,45 @@ const CheckCase Check_Cases[] = {
     // would be dropped, so the row is named; an all-blank one is simply the end.
     {"text below a blank community name names the blank row",
      [](Tables& t) {
-         t.read.rows[1][cellOf(rd::Community_Name)] = "  ";
+         t.read.rows[1][uc::snmp::cellOf(rd::Community_Name)] = "  ";
          t.read.rows[2] = {"Y", "Harbor", "", "", "", "", "", "", "", "", "Bad", "", "", ""};
      },
      1132, 2},
-    {"an inserted row above the table names row 1", [](Tables& t) { uc::insertTrapRow(t.read, 1); }, 1132, 1},
+    {"an inserted row above the table names row 1", [](Tables& t) { uc::snmp::insertTrapRow(t.read, 1); },
+     1132, 1},
     {"text far below counts: the mnemonic of row 256",
-     [](Tables& t) { t.read.rows[255][cellOf(rd::Mnemonic)] = "m"; }, 1132, 2},
+     [](Tables& t) { t.read.rows[255][uc::snmp::cellOf(rd::Mnemonic)] = "m"; }, 1132, 2},
     {"write table: text below a blank community name",
-     [](Tables& t) { t.write.rows[2][cellOf(wr::Description)] = "lost"; }, 1133, 2},
+     [](Tables& t) { t.write.rows[2][uc::snmp::cellOf(wr::Description)] = "lost"; }, 1133, 2},
     {"ticked check boxes below are no text",
      [](Tables& t) {
          t.read.rows[5] = {"Y", "", "", "Y", "Y", "Y", "", "", "", "", "", "", "", ""};
-         t.write.rows[7][cellOf(wr::Enable)] = "N";
+         t.write.rows[7][uc::snmp::cellOf(wr::Enable)] = "N";
      },
      0, 0},
     {"hidden cells below are no text",
      [](Tables& t) {
-         t.read.rows[3][cellOf(rd::Conversion)] = "None";
-         t.write.rows[3][cellOf(wr::Conversion)] = "Float";
+         t.read.rows[3][uc::snmp::cellOf(rd::Conversion)] = "None";
+         t.write.rows[3][uc::snmp::cellOf(wr::Conversion)] = "Float";
      },
      0, 0},
     {"blanks and control characters below are no text",
      [](Tables& t) {
-         t.read.rows[3][cellOf(rd::Description)] = " \t ";
-         t.read.rows[4][cellOf(rd::Mnemonic)] = "\r\n";
+         t.read.rows[3][uc::snmp::cellOf(rd::Description)] = " \t ";
+         t.read.rows[4][uc::snmp::cellOf(rd::Mnemonic)] = "\r\n";
      },
      0, 0},
     {"the blank row's own text does not count",
-     [](Tables& t) { t.read.rows[1][cellOf(rd::Description)] = "alone"; }, 0, 0},
+     [](Tables& t) { t.read.rows[1][uc::snmp::cellOf(rd::Description)] = "alone"; }, 0, 0},
     {"rows above the blank row are checked first",
      [](Tables& t) {
          t.read.cell(1, rd::Type) = "";
-         t.read.rows[2][cellOf(rd::Mnemonic)] = "m";
+         t.read.rows[2][uc::snmp::cellOf(rd::Mnemonic)] = "m";
      },
      1061, 1},
     {"the read table's end comes before the write table's rules",
      [](Tables& t) {
-         t.read.rows[2][cellOf(rd::Mnemonic)] = "m";
+         t.read.rows[2][uc::snmp::cellOf(rd::Mnemonic)] = "m";
          t.write.cell(1, wr::Type) = "";
      },
      1132, 2},
@@ -227,24 +228,26 @@ TEST(TrapCheck, FirstFailureInRuleOrder) {
     for (const CheckCase& c : Check_Cases) {
         Tables t;
         c.change(t);
-        const auto failure = uc::Controllo_dati(t.read, t.write);
+        const auto failure = uc::snmp::Controllo_dati(t.read, t.write);
         if (c.entry == 0) {
             EXPECT_FALSE(failure) << c.name << ": " << failure->entry << " row " << failure->row;
         } else {
             ASSERT_TRUE(failure) << c.name;
-            EXPECT_EQ(*failure, (uc::TrapCheckFailure{c.entry, c.row}))
+            EXPECT_EQ(*failure, (uc::snmp::TrapCheckFailure{c.entry, c.row}))
                 << c.name << ": " << failure->entry << " row " << failure->row;
         }
     }
 }
 
 TEST(TrapCheck, MessageJoinsRowPrefixNumberAndRule) {
-    uc::StringTable strings;
+    uc::i18n::StringTable strings;
     strings.set(1060, "Error row ");
     strings.set(1061, "!! [SNMP Read] Type must be selected");
     strings.set(1080, "Error!! The Descriptions must be all differents");
-    EXPECT_EQ(uc::trapCheckMessage({1061, 3}, strings), "Error row 3!! [SNMP Read] Type must be selected");
-    EXPECT_EQ(uc::trapCheckMessage({1080, 0}, strings), "Error!! The Descriptions must be all differents");
+    EXPECT_EQ(uc::snmp::trapCheckMessage({1061, 3}, strings),
+              "Error row 3!! [SNMP Read] Type must be selected");
+    EXPECT_EQ(uc::snmp::trapCheckMessage({1080, 0}, strings),
+              "Error!! The Descriptions must be all differents");
 }
 
 } // namespace

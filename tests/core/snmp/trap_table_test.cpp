@@ -8,12 +8,12 @@
 
 namespace {
 
-using uc::TrapKind;
-using uc::TrapTable;
-using rd = uc::ReadColumn;
-using wr = uc::WriteColumn;
+using uc::snmp::TrapKind;
+using uc::snmp::TrapTable;
+using rd = uc::snmp::ReadColumn;
+using wr = uc::snmp::WriteColumn;
 
-uc::TrapRow readRow(const char* community, const char* description) {
+uc::snmp::TrapRow readRow(const char* community, const char* description) {
     return {"Y",  community, "Int", "Y",         "Y",        "N",          "",
             "12", "3",       "8",   description, "10.0.0.1", "Float * 10", "m"};
 }
@@ -34,43 +34,43 @@ std::vector<std::string> attributeNames(const pugi::xml_node& row) {
 
 TEST(TrapTableDocument, RoundTripKeepsEveryCellUntrimmedAndHiddenCells) {
     uc::test::TempDir dir;
-    TrapTable read = uc::blankTrapTable(TrapKind::Read);
-    TrapTable write = uc::blankTrapTable(TrapKind::Write);
+    TrapTable read = uc::snmp::blankTrapTable(TrapKind::Read);
+    TrapTable write = uc::snmp::blankTrapTable(TrapKind::Write);
     read.rows[0] = readRow("Harbor", " lead");
     read.rows[1] = readRow("Tangelo", "second ");
-    read.rows[1][cellOf(rd::Enable)] = ""; // inserted and never ticked
-    read.rows[1][cellOf(rd::Mnemonic)] = "a <&> \"b\"\ttab";
+    read.rows[1][uc::snmp::cellOf(rd::Enable)] = ""; // inserted and never ticked
+    read.rows[1][uc::snmp::cellOf(rd::Mnemonic)] = "a <&> \"b\"\ttab";
     write.rows[0] = {"n", "Harbor", "String", "4", "0", "16", "out", "Int * 1000", "written"};
 
-    ASSERT_FALSE(uc::test::errorOf(uc::saveTrapTables(dir / "SNMP_Trap.xml", read, write)));
-    const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
+    ASSERT_FALSE(uc::test::errorOf(uc::snmp::saveTrapTables(dir / "SNMP_Trap.xml", read, write)));
+    const uc::snmp::TrapEditorLoad load = uc::snmp::loadTrapTables(dir / "SNMP_Trap.xml");
     ASSERT_FALSE(load.error);
     EXPECT_EQ(load.read.rows[0], read.rows[0]);
     EXPECT_EQ(load.read.rows[1], read.rows[1]);
     EXPECT_EQ(load.write.rows[0], write.rows[0]);
     // Rows past the written ones are the editor's blank rows.
-    EXPECT_EQ(load.read.rows[2], uc::blankTrapTable(TrapKind::Read).rows[2]);
+    EXPECT_EQ(load.read.rows[2], uc::snmp::blankTrapTable(TrapKind::Read).rows[2]);
     EXPECT_EQ((std::vector<int>{load.read.numbers[0], load.read.numbers[1], load.read.numbers[2]}),
               (std::vector<int>{1, 0, 2}));
     EXPECT_EQ(load.write.numbers[0], 0);
 }
 
 TEST(TrapTableDocument, WritesRootCommentBothSectionsAndAttributesInOrder) {
-    TrapTable read = uc::blankTrapTable(TrapKind::Read);
-    TrapTable write = uc::blankTrapTable(TrapKind::Write);
-    write.rows[0][cellOf(wr::Community_Name)] = "Harbor";
+    TrapTable read = uc::snmp::blankTrapTable(TrapKind::Read);
+    TrapTable write = uc::snmp::blankTrapTable(TrapKind::Write);
+    write.rows[0][uc::snmp::cellOf(wr::Community_Name)] = "Harbor";
     // The new-project case: every row ticked but nothing else filled writes two empty sections.
     pugi::xml_document empty;
-    ASSERT_TRUE(empty.load_string(
-        uc::trapTablesToXml(uc::blankTrapTable(TrapKind::Read), uc::blankTrapTable(TrapKind::Write))
-            .c_str()));
+    ASSERT_TRUE(empty.load_string(uc::snmp::trapTablesToXml(uc::snmp::blankTrapTable(TrapKind::Read),
+                                                            uc::snmp::blankTrapTable(TrapKind::Write))
+                                      .c_str()));
     EXPECT_TRUE(rowNames(empty.child("SNMP_Trap")) ==
                 (std::vector<std::string>{"SNMP_Trap_Read", "SNMP_Trap_Write"}));
     EXPECT_FALSE(empty.child("SNMP_Trap").child("SNMP_Trap_Read").first_child());
 
     read.rows[0] = readRow("Harbor", "a");
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(uc::trapTablesToXml(read, write).c_str(),
+    ASSERT_TRUE(doc.load_string(uc::snmp::trapTablesToXml(read, write).c_str(),
                                 pugi::parse_default | pugi::parse_comments));
     const pugi::xml_node root = doc.document_element();
     EXPECT_STREQ(root.name(), "SNMP_Trap");
@@ -88,16 +88,16 @@ TEST(TrapTableDocument, WritesRootCommentBothSectionsAndAttributesInOrder) {
 
 TEST(TrapTableDocument, WalkEndsAtFirstBlankCommunityName) {
     for (const char* blank : {"", "   "}) {
-        TrapTable read = uc::blankTrapTable(TrapKind::Read);
-        TrapTable write = uc::blankTrapTable(TrapKind::Write);
+        TrapTable read = uc::snmp::blankTrapTable(TrapKind::Read);
+        TrapTable write = uc::snmp::blankTrapTable(TrapKind::Write);
         read.rows[0] = readRow("Harbor", "a");
         read.rows[1] = readRow(" Tangelo ", "b"); // blanks around a name do not end the table
         read.rows[2] = readRow(blank, "c");
         read.rows[3] = readRow("Harbor", "d");
-        write.rows[0][cellOf(wr::Community_Name)] = blank;
-        write.rows[1][cellOf(wr::Community_Name)] = "Harbor";
+        write.rows[0][uc::snmp::cellOf(wr::Community_Name)] = blank;
+        write.rows[1][uc::snmp::cellOf(wr::Community_Name)] = "Harbor";
         pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_string(uc::trapTablesToXml(read, write).c_str()));
+        ASSERT_TRUE(doc.load_string(uc::snmp::trapTablesToXml(read, write).c_str()));
         const pugi::xml_node root = doc.child("SNMP_Trap");
         EXPECT_EQ(rowNames(root.child("SNMP_Trap_Read")).size(), 2u) << '"' << blank << '"';
         EXPECT_STREQ(root.child("SNMP_Trap_Read").last_child().attribute("Community_Name").value(),
@@ -115,27 +115,29 @@ TEST(TrapTableDocument, ReadsAnyChildElementAndAppliesTheEditorsDefaults) {
                         "  <item Enable='' Community_Name='' On_Change='' Conversion=''/>\n"
                         "  <row Enable='y' Community_Name='x'/>\n"
                         "</SNMP_Trap_Read><SNMP_Trap_Write><w Type='String'/></SNMP_Trap_Write></Whatever>");
-    const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
+    const uc::snmp::TrapEditorLoad load = uc::snmp::loadTrapTables(dir / "SNMP_Trap.xml");
     ASSERT_FALSE(load.error);
     EXPECT_EQ(load.read.rows[0],
-              (uc::TrapRow{"Y", "Harbor", "", "N", "N", "N", "", "", "", "", "", "", "None", ""}));
+              (uc::snmp::TrapRow{"Y", "Harbor", "", "N", "N", "N", "", "", "", "", "", "", "None", ""}));
     // Empty attributes stay empty: the row is switched off and gets no number.
-    EXPECT_EQ(load.read.rows[1], (uc::TrapRow{"", "", "", "", "N", "N", "", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(load.read.rows[2][cellOf(rd::Enable)], "y");
+    EXPECT_EQ(load.read.rows[1],
+              (uc::snmp::TrapRow{"", "", "", "", "N", "N", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(load.read.rows[2][uc::snmp::cellOf(rd::Enable)], "y");
     EXPECT_EQ((std::vector<int>{load.read.numbers[0], load.read.numbers[1], load.read.numbers[2],
                                 load.read.numbers[3]}),
               (std::vector<int>{1, 0, 2, 3}));
-    EXPECT_EQ(load.write.rows[0], (uc::TrapRow{"Y", "", "String", "", "", "", "", "None", ""}));
+    EXPECT_EQ(load.write.rows[0], (uc::snmp::TrapRow{"Y", "", "String", "", "", "", "", "None", ""}));
     EXPECT_FALSE(load.readCut);
 }
 
 TEST(TrapTableDocument, MissingFileGivesBlankTablesNumberedThrough) {
     uc::test::TempDir dir;
-    const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
+    const uc::snmp::TrapEditorLoad load = uc::snmp::loadTrapTables(dir / "SNMP_Trap.xml");
     EXPECT_FALSE(load.error);
     ASSERT_EQ(load.read.rows.size(), 256u);
     ASSERT_EQ(load.write.rows.size(), 256u);
-    EXPECT_EQ(load.read.rows[255], (uc::TrapRow{"Y", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(load.read.rows[255],
+              (uc::snmp::TrapRow{"Y", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(load.read.numbers[255], 256);
     EXPECT_EQ(load.write.numbers[0], 1);
 }
@@ -152,11 +154,11 @@ TEST(TrapTableDocument, MalformedDocumentGivesErrorAndBlankTables) {
           Case{"<SNMP_Trap><SNMP_Trap_Read>", "SNMP_Trap.xml"}}) {
         uc::test::TempDir dir;
         uc::test::writeFile(dir / "SNMP_Trap.xml", c.text);
-        const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
+        const uc::snmp::TrapEditorLoad load = uc::snmp::loadTrapTables(dir / "SNMP_Trap.xml");
         ASSERT_TRUE(load.error) << c.text;
         EXPECT_NE(load.error->find("SNMP_Trap.xml"), std::string::npos) << *load.error;
         EXPECT_NE(load.error->find(c.mentions), std::string::npos) << *load.error;
-        EXPECT_EQ(load.read.rows[0], uc::blankTrapTable(TrapKind::Read).rows[0]);
+        EXPECT_EQ(load.read.rows[0], uc::snmp::blankTrapTable(TrapKind::Read).rows[0]);
     }
 }
 
@@ -167,34 +169,34 @@ TEST(TrapTableDocument, TakesTheFirst256RowsOfALongerSection) {
         text += "<row Community_Name='c" + std::to_string(i) + "'/>";
     text += "</SNMP_Trap_Read><SNMP_Trap_Write><row/></SNMP_Trap_Write></SNMP_Trap>";
     uc::test::writeFile(dir / "SNMP_Trap.xml", text);
-    const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
+    const uc::snmp::TrapEditorLoad load = uc::snmp::loadTrapTables(dir / "SNMP_Trap.xml");
     ASSERT_FALSE(load.error);
     EXPECT_TRUE(load.readCut);
     EXPECT_FALSE(load.writeCut);
     ASSERT_EQ(load.read.rows.size(), 256u);
-    EXPECT_EQ(load.read.rows[255][cellOf(rd::Community_Name)], "c256");
+    EXPECT_EQ(load.read.rows[255][uc::snmp::cellOf(rd::Community_Name)], "c256");
 }
 
 TEST(TrapTableDocument, ControlCharactersThatXmlCannotCarryAreRefusedOnSave) {
     uc::test::TempDir dir;
     uc::test::writeFile(dir / "SNMP_Trap.xml", "before");
-    TrapTable read = uc::blankTrapTable(TrapKind::Read);
+    TrapTable read = uc::snmp::blankTrapTable(TrapKind::Read);
     read.rows[0] = readRow("Harbor", "a");
-    read.rows[0][cellOf(rd::Mnemonic)] = std::string("x\x01y\x1Fz\r\n", 8);
+    read.rows[0][uc::snmp::cellOf(rd::Mnemonic)] = std::string("x\x01y\x1Fz\r\n", 8);
     const auto error = uc::test::errorOf(
-        uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write)));
+        uc::snmp::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::snmp::blankTrapTable(TrapKind::Write)));
     ASSERT_TRUE(error);
     EXPECT_EQ(*error,
               "SNMP_Trap.xml: read table, row 1, Mnemonic holds the control character U+0001, which an XML "
               "document cannot hold");
     EXPECT_EQ(uc::test::readFile(dir / "SNMP_Trap.xml"), "before");
 
-    read.rows[0][cellOf(rd::Mnemonic)] = "xyz\r\n\t";
+    read.rows[0][uc::snmp::cellOf(rd::Mnemonic)] = "xyz\r\n\t";
     ASSERT_FALSE(uc::test::errorOf(
-        uc::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::blankTrapTable(TrapKind::Write))));
-    const uc::TrapEditorLoad load = uc::loadTrapTables(dir / "SNMP_Trap.xml");
+        uc::snmp::saveTrapTables(dir / "SNMP_Trap.xml", read, uc::snmp::blankTrapTable(TrapKind::Write))));
+    const uc::snmp::TrapEditorLoad load = uc::snmp::loadTrapTables(dir / "SNMP_Trap.xml");
     ASSERT_FALSE(load.error);
-    EXPECT_EQ(load.read.rows[0][cellOf(rd::Mnemonic)], "xyz\r\n\t");
+    EXPECT_EQ(load.read.rows[0][uc::snmp::cellOf(rd::Mnemonic)], "xyz\r\n\t");
 }
 
 } // namespace

@@ -74,8 +74,8 @@ TEST_F(UpdateToolFiles, AFirmwareImageThatIsNoFile) {
     for (const Intruder& in : Intruders) {
         fs::remove(ws / "MASTER" / "Sim51820.sim");
         in.make(ws / "MASTER" / "Sim51820.sim");
-        ASSERT_FALSE(uc::test::errorOf(
-            uc::Compile_XML_Parameter({"127.0.0.1", ws / "MASTER", ws / "PROJECTS" / "P", {}}, ws.path())));
+        ASSERT_FALSE(uc::test::errorOf(uc::device::Compile_XML_Parameter(
+            {"127.0.0.1", ws / "MASTER", ws / "PROJECTS" / "P", {}}, ws.path())));
         const ToolRun r = runTool(ws, "");
         EXPECT_EQ(r.code, 1) << in.what;
         EXPECT_NE(r.output.find("Sim51820.sim " + std::string(in.reason)), std::string::npos) << r.output;

@@ -93,9 +93,9 @@ void MainWindowTest::rememberedProjectWhoseFolderIsGoneIsNotOpened() {
     QCOMPARE(t.prompts.errors.size(), 1);
     // The name is written back at close.
     w.close();
-    AppState back;
+    app::AppState back;
     back.Workspace_Path = dir.path();
-    readSettings(back);
+    app::readSettings(back);
     QCOMPARE(back.Project_Name, std::string("Gone"));
 }
 

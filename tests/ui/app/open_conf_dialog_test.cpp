@@ -107,7 +107,7 @@ private slots:
         if (!activeFolder.isEmpty()) {
             f.t.state.Project_Name = activeFolder.toStdString();
             f.t.state.Project_Path = f.projects() / activeFolder.toStdString();
-            uc::Set_Files(f.t.state);
+            uc::app::Set_Files(f.t.state);
         }
         f.dlg.Name_Conf = QStringLiteral("from before");
         f.dlg.show();
@@ -154,7 +154,7 @@ private slots:
         f.folders({"a"});
         f.dlg.show();
         QCOMPARE(lines(f.ListBox1), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-        QCOMPARE(f.dlg.Search_Open_Conf(QStringLiteral("B")), 1);
+        QCOMPARE(f.dlg.findProject(QStringLiteral("B")), 1);
         QTest::mouseClick(f.Btn_Cancel, Qt::LeftButton);
         QCOMPARE(f.dlg.result(), int(QDialog::Rejected));
         QVERIFY(!f.t.state.projectActive());

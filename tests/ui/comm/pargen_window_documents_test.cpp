@@ -59,7 +59,7 @@ private slots:
             test::readFile(test::testDataDir() / "malformed_documents" / file.toStdString());
         test::writeFile(parGen(), bytes);
         showWindow();
-        QCOMPARE(m_w->fields(), parGenFallbackFields());
+        QCOMPARE(m_w->fields(), comm::parGenFallbackFields());
         QCOMPARE(test::readFile(parGen()), bytes);
         fs::path bad = parGen();
         bad += ".bad";
@@ -75,7 +75,7 @@ private slots:
         }
         QTest::mouseClick(m_w->findChild<QPushButton*>(QStringLiteral("Btn_OK")), Qt::LeftButton);
         QCOMPARE(m_w->result(), int(QDialog::Accepted));
-        QCOMPARE(test::readFile(parGen()), parGenXml(parGenFallbackFields()));
+        QCOMPARE(test::readFile(parGen()), comm::parGenXml(comm::parGenFallbackFields()));
         if (noElement)
             QVERIFY(!fs::exists(bad));
         else
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(m_tc->prompts.errors.size(), 1);
         QVERIFY2(m_tc->prompts.errors.first().startsWith(QStringLiteral("E1121ParGen.xml: ") + kind),
                  qPrintable(m_tc->prompts.errors.first()));
-        QCOMPARE(m_w->fields(), parGenFallbackFields());
+        QCOMPARE(m_w->fields(), comm::parGenFallbackFields());
         QVERIFY(!fs::is_regular_file(parGen()));
     }
 };

@@ -70,8 +70,8 @@ private slots:
 
     void newProjectShowsFallbacksAndClosesWithoutQuestion() {
         showWindow();
-        QCOMPARE(m_w->fields(), parGenFallbackFields());
-        QCOMPARE(list("CB_SNMP_Version")->currentIndex(), Snmp_Version_3);
+        QCOMPARE(m_w->fields(), comm::parGenFallbackFields());
+        QCOMPARE(list("CB_SNMP_Version")->currentIndex(), comm::Snmp_Version_3);
         QVERIFY(!edit("E_PORT")->isEnabled());
         QCOMPARE(edit("E_PORT")->text(), QStringLiteral("34964"));
         QCOMPARE(edit("E_NB_IN_PROFINET")->text(), QStringLiteral("32"));
@@ -102,13 +102,15 @@ private slots:
         QTest::addColumn<bool>("auth");
         QTest::addColumn<bool>("priv");
         QTest::newRow("v1 hides every SNMPv3 row")
-            << Snmp_Version_1 << Security_Auth_Priv << false << false << false;
+            << comm::Snmp_Version_1 << comm::Security_Auth_Priv << false << false << false;
         QTest::newRow("v2 hides every SNMPv3 row")
-            << Snmp_Version_2 << Security_Auth_Priv << false << false << false;
+            << comm::Snmp_Version_2 << comm::Security_Auth_Priv << false << false << false;
         QTest::newRow("v3 NoAuth NoPriv")
-            << Snmp_Version_3 << Security_NoAuth_NoPriv << true << false << false;
-        QTest::newRow("v3 Auth NoPriv") << Snmp_Version_3 << Security_Auth_NoPriv << true << true << false;
-        QTest::newRow("v3 Auth Priv") << Snmp_Version_3 << Security_Auth_Priv << true << true << true;
+            << comm::Snmp_Version_3 << comm::Security_NoAuth_NoPriv << true << false << false;
+        QTest::newRow("v3 Auth NoPriv")
+            << comm::Snmp_Version_3 << comm::Security_Auth_NoPriv << true << true << false;
+        QTest::newRow("v3 Auth Priv")
+            << comm::Snmp_Version_3 << comm::Security_Auth_Priv << true << true << true;
     }
     void snmpRowsFollowVersionAndSecurityLevel() {
         QFETCH(int, version);
@@ -155,7 +157,7 @@ private slots:
         QVERIFY(!get<QCheckBox>("CB_SNMP_En_Gat")->isChecked());
         QCOMPARE(edit("E_PORT")->text(), QStringLiteral("34964"));
         QCOMPARE(edit("E_NB_IN_PROFINET")->text(), QStringLiteral("64"));
-        QCOMPARE(list("CB_SNMP_Version")->currentIndex(), Snmp_Version_3);
+        QCOMPARE(list("CB_SNMP_Version")->currentIndex(), comm::Snmp_Version_3);
         QCOMPARE(list("CB_SNMP_Secure_Lev")->currentText(), QStringLiteral("Auth Priv"));
         QCOMPARE(list("CB_SNMP_Auth_Mode")->currentText(), QStringLiteral("SHA"));
         QCOMPARE(list("CB_SNMP_Priv_Mode")->currentText(), QStringLiteral("AES"));
@@ -300,7 +302,7 @@ private slots:
 
         // With Auth Priv the same pass phrase fails.
         showWindow();
-        list("CB_SNMP_Secure_Lev")->setCurrentIndex(Security_Auth_Priv);
+        list("CB_SNMP_Secure_Lev")->setCurrentIndex(comm::Security_Auth_Priv);
         QTest::mouseClick(get<QPushButton>("Btn_OK"), Qt::LeftButton);
         QCOMPARE(m_tc->prompts.errors, QStringList{QStringLiteral("E1803")});
     }
@@ -372,14 +374,14 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("E1121ParGen.xml: ")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("line 2")), qPrintable(message));
         QVERIFY(message.endsWith(QStringLiteral("E1122")));
-        QCOMPARE(m_w->fields(), parGenFallbackFields());
+        QCOMPARE(m_w->fields(), comm::parGenFallbackFields());
 
         QTest::mouseClick(get<QPushButton>("Btn_OK"), Qt::LeftButton);
         QCOMPARE(m_w->result(), int(QDialog::Accepted));
         fs::path bad = parGen();
         bad += ".bad";
         QCOMPARE(test::readFile(bad), broken);
-        QCOMPARE(test::readFile(parGen()), parGenXml(parGenFallbackFields()));
+        QCOMPARE(test::readFile(parGen()), comm::parGenXml(comm::parGenFallbackFields()));
     }
 
     void unreadableDocumentIsNotReplacedWhenItsCopyCannotBeKept_data() {
@@ -421,7 +423,7 @@ private slots:
         QTest::mouseClick(get<QPushButton>("Btn_OK"), Qt::LeftButton);
         QCOMPARE(m_w->result(), int(QDialog::Accepted));
         QCOMPARE(test::readFile(bad), broken);
-        QCOMPARE(test::readFile(parGen()), parGenXml(parGenFallbackFields()));
+        QCOMPARE(test::readFile(parGen()), comm::parGenXml(comm::parGenFallbackFields()));
     }
 
     void readOnlyDocumentIsRefusedAndTheWindowStaysOpen() {
@@ -449,13 +451,13 @@ private slots:
 
     void setLangReloadsCaptionsAndKeepsTheVersion() {
         showWindow();
-        list("CB_SNMP_Version")->setCurrentIndex(Snmp_Version_1);
+        list("CB_SNMP_Version")->setCurrentIndex(comm::Snmp_Version_1);
         m_tc->strings.set(88, " PN ");
         m_tc->strings.set(981, "one");
         m_w->Set_Lang();
         QCOMPARE(get<QGroupBox>("GB_PROFINET")->title(), QStringLiteral(" PN "));
         QCOMPARE(list("CB_SNMP_Version")->itemText(0), QStringLiteral("one"));
-        QCOMPARE(list("CB_SNMP_Version")->currentIndex(), Snmp_Version_1);
+        QCOMPARE(list("CB_SNMP_Version")->currentIndex(), comm::Snmp_Version_1);
     }
 };
 

@@ -94,8 +94,8 @@ private slots:
         struct Case {
             const char* name;
             QStringList octets;
-            std::deque<uc::EchoReply> answers;
-            uc::EchoReply fallback;
+            std::deque<uc::device::EchoReply> answers;
+            uc::device::EchoReply fallback;
             int entry;
             QColor colour;
         };
@@ -103,31 +103,31 @@ private slots:
             {"found",
              {QStringLiteral(" 127"), QStringLiteral("000"), QStringLiteral("0"), QStringLiteral("1")},
              {},
-             uc::EchoReply::Data,
+             uc::device::EchoReply::Data,
              82,
              QColor(0, 128, 0)},
             {"not found",
              {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9")},
              {},
-             uc::EchoReply::NoData,
+             uc::device::EchoReply::NoData,
              83,
              QColor(255, 0, 0)},
             {"answers early then stops",
              {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9")},
-             {uc::EchoReply::Data},
-             uc::EchoReply::NoData,
+             {uc::device::EchoReply::Data},
+             uc::device::EchoReply::NoData,
              83,
              QColor(255, 0, 0)},
             {"a name",
              {QStringLiteral("host"), QStringLiteral("example"), QStringLiteral("com"), QString()},
              {},
-             uc::EchoReply::Data,
+             uc::device::EchoReply::Data,
              84,
              QColor(255, 0, 0)},
             {"echo not allowed",
              {QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9")},
              {},
-             uc::EchoReply::Error,
+             uc::device::EchoReply::Error,
              84,
              QColor(255, 0, 0)},
         };
@@ -171,7 +171,7 @@ private slots:
         fs::permissions(tool, fs::perms::owner_all);
         uc::ui::ProcessLauncher launcher;
         uc::ui::SteadyClock clock;
-        t.icmp.fallback = uc::EchoReply::Data;
+        t.icmp.fallback = uc::device::EchoReply::Data;
         uc::ui::AppContext ctx(t.state, t.strings, t.prompts, t.browser, launcher, t.http, clock, t.icmp);
         uc::ui::TFBootTCP w(ctx);
         w.setToolWaitLimit(20s);
@@ -200,8 +200,8 @@ private slots:
             fs::canonical(ws.path()));
         QCOMPARE(uc::test::readFile(ws / "job_seen.xml"), uc::test::readFile(ws / "Ethernet_Update.xml"));
         pugi::xml_document job;
-        QVERIFY(uc::loadXmlFile(ws / "job_seen.xml", job).ok);
-        const pugi::xml_node root = uc::documentRoot(job);
+        QVERIFY(uc::platform::loadXmlFile(ws / "job_seen.xml", job).ok);
+        const pugi::xml_node root = uc::platform::documentRoot(job);
         QCOMPARE(QString::fromUtf8(root.child_value("IP_Address_Dev")), QStringLiteral("127.0.0.1"));
         const pugi::xml_node firmware = root.child("Operations").first_child();
         QCOMPARE(QString::fromUtf8(firmware.child_value("Ope_Read_Back")), QStringLiteral("0"));
@@ -214,7 +214,7 @@ private slots:
         uc::test::TestContext t(ws.path());
         t.activateProject("Plant");
         fs::create_directory(ws / "Ethernet_Update.xml"); // a folder where the job file goes
-        t.icmp.fallback = uc::EchoReply::Data;
+        t.icmp.fallback = uc::device::EchoReply::Data;
         uc::ui::TFBootTCP w(t.ctx);
         w.show();
         child<QPushButton>(w, "Btn_Ping")->click();
@@ -229,7 +229,7 @@ private slots:
         uc::test::TempDir ws;
         uc::test::TestContext t(ws.path());
         t.activateProject("Plant");
-        t.icmp.fallback = uc::EchoReply::Data;
+        t.icmp.fallback = uc::device::EchoReply::Data;
         uc::ui::TFBootTCP w(t.ctx);
         w.show();
         child<QPushButton>(w, "Btn_Ping")->click();
@@ -256,7 +256,7 @@ private slots:
         uc::test::TestContext t(ws.path());
         t.activateProject("Plant");
         t.state.Installed_Update_Tool = ws / "prefix" / "lib" / "uc51820" / "Ethernet_Update.exe";
-        t.icmp.fallback = uc::EchoReply::Data;
+        t.icmp.fallback = uc::device::EchoReply::Data;
         uc::ui::TFBootTCP w(t.ctx);
         w.show();
         child<QPushButton>(w, "Btn_Ping")->click();
@@ -273,7 +273,7 @@ private slots:
     }
 
     void pingsTheLoopbackForReal() {
-        if (!uc::IcmpEchoSocket::open())
+        if (!uc::device::IcmpEchoSocket::open())
             QSKIP("This system allows neither a datagram nor a raw ICMP socket (sysctl "
                   "net.ipv4.ping_group_range)");
         uc::test::TempDir ws;

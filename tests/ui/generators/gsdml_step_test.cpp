@@ -47,7 +47,7 @@ private slots:
         const fs::path written = dir / "elsewhere" / Name.toStdString();
         QVERIFY(fs::exists(written));
         QVERIFY(!fs::exists(dir / "elsewhere" / "typed-name.xml"));
-        QCOMPARE(test::readFile(written), gsdmlBytes({32, 64, "plc-gateway"}));
+        QCOMPARE(test::readFile(written), generators::gsdmlBytes({32, 64, "plc-gateway"}));
         QVERIFY(t.prompts.shown.isEmpty());
     }
 
@@ -62,7 +62,7 @@ private slots:
         ui::runGsdmlSaveStage(t.ctx, nullptr, Name);
         QCOMPARE(test::readFile(target), std::string("old"));
         ui::runGsdmlSaveStage(t.ctx, nullptr, Name);
-        QCOMPARE(test::readFile(target), gsdmlBytes({}));
+        QCOMPARE(test::readFile(target), generators::gsdmlBytes({}));
         QCOMPARE(t.prompts.questions, QStringList({t.ctx.str(196), t.ctx.str(196)}));
         QVERIFY(t.prompts.errors.isEmpty());
     }

@@ -56,7 +56,7 @@ private slots:
         ui::runMibStep(t.ctx, nullptr);
         QCOMPARE(test::readFile(target), std::string("old"));
         ui::runMibStep(t.ctx, nullptr);
-        QCOMPARE(test::readFile(target), mibBytes({})); // no SNMP_Trap.xml: the fixed part only
+        QCOMPARE(test::readFile(target), generators::mibBytes({})); // no SNMP_Trap.xml: the fixed part only
         QCOMPARE(t.prompts.questions, QStringList({t.ctx.str(1103), t.ctx.str(1103)}));
     }
 
@@ -70,8 +70,10 @@ private slots:
                         "<SNMP_Trap_Write/></SNMP_Trap>");
         t.prompts.savePaths.push_back(q(t.state.Project_Path / "gateway.mib"));
         ui::runMibStep(t.ctx, nullptr);
-        QCOMPARE(t.prompts.errors, QStringList({QString::fromStdString(mibRefusalText(
-                                       {MibTable::Read, 2, MibRefusalReason::AlreadyUsed}, t.strings))}));
+        QCOMPARE(
+            t.prompts.errors,
+            QStringList({QString::fromStdString(generators::mibRefusalText(
+                {generators::MibTable::Read, 2, generators::MibRefusalReason::AlreadyUsed}, t.strings))}));
         QVERIFY(!fs::exists(t.state.Project_Path / "gateway.mib"));
     }
 

@@ -22,37 +22,37 @@ namespace {
 
 // Write row 1 covers bytes 2-3 (bits 16-31), write row 2 byte 3 bit 4 to byte 4 bit 3 (bits 28-35):
 // bits 28-31 are shared. Read row 1 covers byte 0 bit 0. The other rows are disabled.
-TrapTable writeTable() {
-    TrapTable t = blankTrapTable(TrapKind::Write);
+snmp::TrapTable writeTable() {
+    snmp::TrapTable t = snmp::blankTrapTable(snmp::TrapKind::Write);
     for (int row = 3; row <= 256; ++row)
-        t.cell(row, cellOf(WriteColumn::Enable)) = "N";
+        t.cell(row, snmp::cellOf(snmp::WriteColumn::Enable)) = "N";
     const auto set = [&](int row, const char* pos, const char* bit, const char* bits) {
-        t.cell(row, cellOf(WriteColumn::Community_Name)) = "Harbor";
-        t.cell(row, cellOf(WriteColumn::Type)) = "Int";
-        t.cell(row, cellOf(WriteColumn::Position)) = pos;
-        t.cell(row, cellOf(WriteColumn::Bit)) = bit;
-        t.cell(row, cellOf(WriteColumn::NumBits)) = bits;
+        t.cell(row, snmp::cellOf(snmp::WriteColumn::Community_Name)) = "Harbor";
+        t.cell(row, snmp::cellOf(snmp::WriteColumn::Type)) = "Int";
+        t.cell(row, snmp::cellOf(snmp::WriteColumn::Position)) = pos;
+        t.cell(row, snmp::cellOf(snmp::WriteColumn::Bit)) = bit;
+        t.cell(row, snmp::cellOf(snmp::WriteColumn::NumBits)) = bits;
     };
     set(1, "2", "0", "16");
     set(2, "3", "4", "8");
     return t;
 }
 
-TrapTable readTable() {
-    TrapTable t = blankTrapTable(TrapKind::Read);
+snmp::TrapTable readTable() {
+    snmp::TrapTable t = snmp::blankTrapTable(snmp::TrapKind::Read);
     for (int row = 2; row <= 256; ++row)
-        t.cell(row, cellOf(ReadColumn::Enable)) = "N";
-    t.cell(1, cellOf(ReadColumn::Community_Name)) = "Harbor";
-    t.cell(1, cellOf(ReadColumn::Type)) = "Int";
-    t.cell(1, cellOf(ReadColumn::Position)) = "0";
-    t.cell(1, cellOf(ReadColumn::Bit)) = "0";
-    t.cell(1, cellOf(ReadColumn::NumBits)) = "1";
+        t.cell(row, snmp::cellOf(snmp::ReadColumn::Enable)) = "N";
+    t.cell(1, snmp::cellOf(snmp::ReadColumn::Community_Name)) = "Harbor";
+    t.cell(1, snmp::cellOf(snmp::ReadColumn::Type)) = "Int";
+    t.cell(1, snmp::cellOf(snmp::ReadColumn::Position)) = "0";
+    t.cell(1, snmp::cellOf(snmp::ReadColumn::Bit)) = "0";
+    t.cell(1, snmp::cellOf(snmp::ReadColumn::NumBits)) = "1";
     return t;
 }
 
-preflight::DataMap mapOf(const TrapTable& read, const TrapTable& write) {
-    const TrapLoad trap = preflight::trapLoadOf(read, write);
-    return preflight::dataMap(ParGenLoad{}, trap);
+preflight::DataMap mapOf(const snmp::TrapTable& read, const snmp::TrapTable& write) {
+    const snmp::TrapLoad trap = preflight::trapLoadOf(read, write);
+    return preflight::dataMap(comm::ParGenLoad{}, trap);
 }
 
 } // namespace
@@ -103,7 +103,7 @@ void DataAreaMapTest::mapFollowsTheEditorsRows() {
     test::TempDir dir;
     test::TestContext t(dir.path());
     t.activateProject("Plant");
-    ui::TrapTableModel read(TrapKind::Read), write(TrapKind::Write);
+    ui::TrapTableModel read(snmp::TrapKind::Read), write(snmp::TrapKind::Write);
     read.setTable(readTable());
     write.setTable(writeTable());
     ui::TFDataAreaMap map(t.ctx);
@@ -111,7 +111,7 @@ void DataAreaMapTest::mapFollowsTheEditorsRows() {
     DataAreaGrid* grid = map.grid();
     QCOMPARE(grid->rowAt(grid->bitRect(true, 33).center()), 2);
     // Row 2 moves to byte 10: the overlap goes, and the map shows it there at once.
-    write.setData(write.index(1, cellOf(WriteColumn::Position) + 1), QStringLiteral("10"));
+    write.setData(write.index(1, snmp::cellOf(snmp::WriteColumn::Position) + 1), QStringLiteral("10"));
     QVERIFY(grid->map().write.overlaps.empty());
     QCOMPARE(grid->rowAt(grid->bitRect(true, 33).center()), 0);
     QCOMPARE(grid->rowAt(grid->bitRect(true, 84).center()), 2);

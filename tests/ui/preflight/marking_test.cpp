@@ -56,7 +56,7 @@ void MarkingTest::setCommunicationMarksWhileTyping() {
              qPrintable(name->toolTip()));
     QVERIFY(name->toolTip().contains(QStringLiteral("my-station-1"))); // the valid form offered
     QVERIFY(name->styleSheet().contains(QStringLiteral("border")));
-    QVERIFY(w.Controllo_Dati()); // OK still accepts what it accepted
+    QVERIFY(w.checkFields()); // OK still accepts what it accepted
     QVERIFY(p.t.prompts.shown.isEmpty());
 
     retype(name, QStringLiteral("my-station-1"));
@@ -83,7 +83,7 @@ void MarkingTest::accessEditorMarksCellsAsRowsChange() {
     ui::TFSNMP_Trap_Access w(p.t.ctx);
     w.show();
     ui::TrapTableModel* write = w.writeModel();
-    const int position = cellOf(WriteColumn::Position) + 1;
+    const int position = snmp::cellOf(snmp::WriteColumn::Position) + 1;
     // Write row 2 sits at byte 300 of a 100-byte area.
     const QModelIndex cell = write->index(1, position);
     QVERIFY(write->data(cell, Qt::ToolTipRole)
@@ -102,7 +102,7 @@ void MarkingTest::accessEditorMarksCellsAsRowsChange() {
     QVERIFY(write->data(cell, Qt::ToolTipRole)
                 .toString()
                 .contains(p.t.ctx.str(preflight::Entry_Row_Overlap_Write)));
-    QVERIFY(w.Controllo_dati()); // OK decides as before
+    QVERIFY(w.checkTables()); // OK decides as before
 }
 
 QTEST_MAIN(MarkingTest)

@@ -61,7 +61,7 @@ private slots:
         m_w->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
         QCOMPARE(m_w->result(), int(QDialog::Accepted));
         QCOMPARE(test::readFile(fs::path(file()) += ".bad"), bytes);
-        const TrapEditorLoad saved = loadTrapTables(file());
+        const snmp::TrapEditorLoad saved = snmp::loadTrapTables(file());
         QVERIFY(!saved.error);
     }
 

@@ -96,7 +96,7 @@ void SnmpTrapAccessWindowTest::newProjectOpensTickedAndSavesEmptySections() {
     f.click("Btn_OK");
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
     QVERIFY(f.t.prompts.shown.isEmpty());
-    const TrapLoad saved = loadSnmpTrap(f.file());
+    const snmp::TrapLoad saved = snmp::loadSnmpTrap(f.file());
     QVERIFY(!saved.error);
     QVERIFY(saved.doc.read.empty() && saved.doc.write.empty());
 }
@@ -225,7 +225,7 @@ void SnmpTrapAccessWindowTest::okNamesAnInsertedRowLeftWithoutCommunityName() {
     f.click("Btn_OK");
     QCOMPARE(f.t.prompts.errors.size(), qsizetype(1));
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
-    const TrapLoad saved = loadSnmpTrap(f.file());
+    const snmp::TrapLoad saved = snmp::loadSnmpTrap(f.file());
     QVERIFY(!saved.error);
     QCOMPARE(saved.doc.write.size(), size_t(2));
     QCOMPARE(*saved.doc.write[1].find("Community_Name"), std::string("Harbor"));
@@ -245,11 +245,11 @@ void SnmpTrapAccessWindowTest::okSavesAndCancelDoesNot() {
     f.setCell(f.readGrid(), 2, 14, "changed");
     f.click("Btn_OK");
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
-    const TrapEditorLoad saved = loadTrapTables(f.file());
-    QCOMPARE(saved.read.cell(2, ReadColumn::Mnemonic), std::string("changed"));
-    QCOMPARE(saved.read.cell(1, ReadColumn::On_Command), std::string("Y"));
-    QCOMPARE(saved.read.cell(1, ReadColumn::Conversion), std::string("Float * 10"));
-    QCOMPARE(saved.write.cell(1, WriteColumn::Description), std::string("setp"));
+    const snmp::TrapEditorLoad saved = snmp::loadTrapTables(f.file());
+    QCOMPARE(saved.read.cell(2, snmp::ReadColumn::Mnemonic), std::string("changed"));
+    QCOMPARE(saved.read.cell(1, snmp::ReadColumn::On_Command), std::string("Y"));
+    QCOMPARE(saved.read.cell(1, snmp::ReadColumn::Conversion), std::string("Float * 10"));
+    QCOMPARE(saved.write.cell(1, snmp::WriteColumn::Description), std::string("setp"));
 }
 
 void SnmpTrapAccessWindowTest::malformedDocumentOpensBlankAndIsKeptAsBadOnSave() {
@@ -272,9 +272,9 @@ void SnmpTrapAccessWindowTest::malformedDocumentOpensBlankAndIsKeptAsBadOnSave()
     f.click("Btn_OK");
     QCOMPARE(f.w->result(), int(QDialog::Accepted));
     QCOMPARE(test::readFile(fs::path(f.file()) += ".bad"), broken);
-    const TrapEditorLoad saved = loadTrapTables(f.file());
+    const snmp::TrapEditorLoad saved = snmp::loadTrapTables(f.file());
     QVERIFY(!saved.error);
-    QCOMPARE(saved.read.cell(1, ReadColumn::Community_Name), std::string("Harbor"));
+    QCOMPARE(saved.read.cell(1, snmp::ReadColumn::Community_Name), std::string("Harbor"));
 }
 
 void SnmpTrapAccessWindowTest::malformedDocumentIsNotReplacedWhenItsCopyCannotBeKept() {

@@ -23,11 +23,11 @@ private slots:
 namespace {
 
 // A column's number in the grid from its cell.
-int col(ReadColumn column) {
-    return static_cast<int>(cellOf(column)) + 1;
+int col(snmp::ReadColumn column) {
+    return static_cast<int>(snmp::cellOf(column)) + 1;
 }
-int col(WriteColumn column) {
-    return static_cast<int>(cellOf(column)) + 1;
+int col(snmp::WriteColumn column) {
+    return static_cast<int>(snmp::cellOf(column)) + 1;
 }
 
 QString column0(const TrapTableModel& m, int rowNumber) {
@@ -37,19 +37,19 @@ QString column0(const TrapTableModel& m, int rowNumber) {
 } // namespace
 
 void TrapTableModelTest::passesTheModelTesterThroughEveryCommand() {
-    TrapTableModel model(TrapKind::Read);
+    TrapTableModel model(snmp::TrapKind::Read);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.rowCount(), 256);
     QCOMPARE(model.columnCount(), 15);
-    QVERIFY(model.setData(model.index(0, col(ReadColumn::Community_Name)), QStringLiteral("Harbor")));
+    QVERIFY(model.setData(model.index(0, col(snmp::ReadColumn::Community_Name)), QStringLiteral("Harbor")));
     QVERIFY(model.setData(model.index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
     QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("9"))); // column N is fixed
     QVERIFY(!model.setData(model.index(0, 1), QStringLiteral("Y"))); // check boxes take check states
     model.insertRowAt(1);
     model.deleteRowAt(256);
     model.pasteRowAt(3, std::vector<std::string>(14, "x"));
-    model.setTable(blankTrapTable(TrapKind::Read));
-    TrapTableModel write(TrapKind::Write);
+    model.setTable(snmp::blankTrapTable(snmp::TrapKind::Read));
+    TrapTableModel write(snmp::TrapKind::Write);
     QAbstractItemModelTester writeTester(&write, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(write.columnCount(), 10);
     QCOMPARE(write.flags(write.index(0, 1)) & Qt::ItemIsUserCheckable, Qt::ItemIsUserCheckable);
@@ -58,12 +58,12 @@ void TrapTableModelTest::passesTheModelTesterThroughEveryCommand() {
 }
 
 void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
-    TrapTableModel model(TrapKind::Read);
+    TrapTableModel model(snmp::TrapKind::Read);
     QCOMPARE(column0(model, 1), QStringLiteral("1"));
     QCOMPARE(column0(model, 256), QStringLiteral("256"));
 
     QVERIFY(model.setData(model.index(1, 1), Qt::Unchecked, Qt::CheckStateRole));
-    QCOMPARE(model.table().cell(2, ReadColumn::Enable), std::string("N"));
+    QCOMPARE(model.table().cell(2, snmp::ReadColumn::Enable), std::string("N"));
     QStringList firstFour;
     for (int r = 1; r <= 4; ++r)
         firstFour << column0(model, r);
@@ -76,7 +76,7 @@ void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
     QCOMPARE(column0(model, 1), QStringLiteral("1"));
     QCOMPARE(column0(model, 3), QStringLiteral("2"));
     // Other check boxes do not renumber either.
-    QVERIFY(model.setData(model.index(0, col(ReadColumn::On_Change)), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(model.setData(model.index(0, col(snmp::ReadColumn::On_Change)), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(column0(model, 1), QStringLiteral("1"));
     // The next Enable click renumbers from the table as it now stands: rows 1 and 3 are off.
     QVERIFY(model.setData(model.index(9, 1), Qt::Checked, Qt::CheckStateRole));
@@ -87,21 +87,22 @@ void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
 }
 
 void TrapTableModelTest::hiddenCellsMoveWithTheirRows() {
-    TrapTable t = blankTrapTable(TrapKind::Write);
-    t.cell(1, WriteColumn::Community_Name) = "Harbor";
-    t.cell(1, WriteColumn::Conversion) = "Float / 10";
-    TrapTableModel model(TrapKind::Write);
+    snmp::TrapTable t = snmp::blankTrapTable(snmp::TrapKind::Write);
+    t.cell(1, snmp::WriteColumn::Community_Name) = "Harbor";
+    t.cell(1, snmp::WriteColumn::Conversion) = "Float / 10";
+    TrapTableModel model(snmp::TrapKind::Write);
     model.setTable(t);
-    QVERIFY(TrapTableModel::isHiddenColumn(TrapKind::Write, col(WriteColumn::Conversion)));
+    QVERIFY(TrapTableModel::isHiddenColumn(snmp::TrapKind::Write, col(snmp::WriteColumn::Conversion)));
     model.insertRowAt(1);
-    QCOMPARE(model.index(1, col(WriteColumn::Conversion)).data().toString(), QStringLiteral("Float / 10"));
-    QCOMPARE(model.index(0, col(WriteColumn::Conversion)).data().toString(), QString());
+    QCOMPARE(model.index(1, col(snmp::WriteColumn::Conversion)).data().toString(),
+             QStringLiteral("Float / 10"));
+    QCOMPARE(model.index(0, col(snmp::WriteColumn::Conversion)).data().toString(), QString());
     model.deleteRowAt(1);
-    QCOMPARE(model.table().cell(1, WriteColumn::Conversion), std::string("Float / 10"));
+    QCOMPARE(model.table().cell(1, snmp::WriteColumn::Conversion), std::string("Float / 10"));
 }
 
 void TrapTableModelTest::headersAndHints() {
-    TrapTableModel model(TrapKind::Read);
+    TrapTableModel model(snmp::TrapKind::Read);
     QStringList headers, hints;
     for (int c = 0; c < 15; ++c) {
         headers << QStringLiteral("h%1").arg(c);
@@ -115,50 +116,53 @@ void TrapTableModelTest::headersAndHints() {
 }
 
 void TrapTableModelTest::delegateOffersTheListsAndLimits() {
-    TrapTable t = blankTrapTable(TrapKind::Read);
-    t.cell(1, ReadColumn::Type) = "Float"; // a hand-edited value outside the list
-    t.cell(1, ReadColumn::Description) = "aVeryLongDescriptionText";
-    TrapTableModel model(TrapKind::Read);
+    snmp::TrapTable t = snmp::blankTrapTable(snmp::TrapKind::Read);
+    t.cell(1, snmp::ReadColumn::Type) = "Float"; // a hand-edited value outside the list
+    t.cell(1, snmp::ReadColumn::Description) = "aVeryLongDescriptionText";
+    TrapTableModel model(snmp::TrapKind::Read);
     model.setTable(t);
-    ui::TrapCellDelegate delegate(TrapKind::Read, 1024);
+    ui::TrapCellDelegate delegate(snmp::TrapKind::Read, 1024);
     QWidget parent;
     const QStyleOptionViewItem option;
 
     std::unique_ptr<QWidget> editor(
-        delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Type))));
+        delegate.createEditor(&parent, option, model.index(0, col(snmp::ReadColumn::Type))));
     auto* type = qobject_cast<QComboBox*>(editor.get());
     QVERIFY(type && !type->isEditable());
-    delegate.setEditorData(type, model.index(0, col(ReadColumn::Type)));
+    delegate.setEditorData(type, model.index(0, col(snmp::ReadColumn::Type)));
     QCOMPARE(type->currentText(), QStringLiteral("Float")); // kept unless another is picked
     QCOMPARE(type->findText(QStringLiteral("String")), 2);
 
-    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Community_Name))));
+    editor.reset(
+        delegate.createEditor(&parent, option, model.index(0, col(snmp::ReadColumn::Community_Name))));
     auto* community = qobject_cast<QComboBox*>(editor.get());
     QVERIFY(community && community->isEditable());
     QCOMPARE(community->itemText(0), QStringLiteral("Harbor"));
     QCOMPARE(community->itemText(1), QStringLiteral("Tangelo"));
-    delegate.setEditorData(community, model.index(0, col(ReadColumn::Community_Name)));
+    delegate.setEditorData(community, model.index(0, col(snmp::ReadColumn::Community_Name)));
     QCOMPARE(community->lineEdit()->maxLength(), 15);
 
-    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Position))));
+    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(snmp::ReadColumn::Position))));
     auto* position = qobject_cast<QComboBox*>(editor.get());
     QVERIFY(position);
     QCOMPARE(position->count(), 1024);
     QCOMPARE(position->itemText(1023), QStringLiteral("1023"));
-    QCOMPARE(delegate.listItems(col(ReadColumn::Bit)).size(), 8);
-    QCOMPARE(delegate.listItems(col(ReadColumn::Conversion)).size(), 9);
-    QVERIFY(delegate.listItems(col(ReadColumn::Time)).isEmpty());
+    QCOMPARE(delegate.listItems(col(snmp::ReadColumn::Bit)).size(), 8);
+    QCOMPARE(delegate.listItems(col(snmp::ReadColumn::Conversion)).size(), 9);
+    QVERIFY(delegate.listItems(col(snmp::ReadColumn::Time)).isEmpty());
 
-    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(ReadColumn::Description))));
+    editor.reset(delegate.createEditor(&parent, option, model.index(0, col(snmp::ReadColumn::Description))));
     auto* description = qobject_cast<QLineEdit*>(editor.get());
     QVERIFY(description);
-    delegate.setEditorData(description, model.index(0, col(ReadColumn::Description)));
+    delegate.setEditorData(description, model.index(0, col(snmp::ReadColumn::Description)));
     QCOMPARE(description->text(), QStringLiteral("aVeryLongDescriptionText")); // not cut on the way in
-    editor.reset(delegate.createEditor(&parent, option, model.index(1, col(ReadColumn::Description))));
-    delegate.setEditorData(editor.get(), model.index(1, col(ReadColumn::Description)));
+    editor.reset(delegate.createEditor(&parent, option, model.index(1, col(snmp::ReadColumn::Description))));
+    delegate.setEditorData(editor.get(), model.index(1, col(snmp::ReadColumn::Description)));
     QCOMPARE(qobject_cast<QLineEdit*>(editor.get())->maxLength(), 15);
 
-    QCOMPARE(ui::TrapCellDelegate(TrapKind::Write, 1024).lengthLimit(col(WriteColumn::Description)), 15);
+    QCOMPARE(
+        ui::TrapCellDelegate(snmp::TrapKind::Write, 1024).lengthLimit(col(snmp::WriteColumn::Description)),
+        15);
 }
 
 QTEST_MAIN(TrapTableModelTest)
