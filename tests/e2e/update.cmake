@@ -1,6 +1,7 @@
 # End to end on loopback: project documents -> uc51820-cli compile -> uc51820-cli job ->
 # Ethernet_Update.exe -> uc51820-sim. Each test has its own 127.0.0.x address (the ports are fixed
-# by the job format), so they run side by side without a lock.
+# by the job format), so they run side by side without a lock. LateRequestsAreNotCarriedOut puts a
+# relay on its address and the simulator on the next one (127.0.0.51).
 add_executable(e2e_update_tests ${CMAKE_CURRENT_LIST_DIR}/update/update_e2e_test.cpp)
 target_link_libraries(e2e_update_tests PRIVATE uc51820_test_support GTest::gtest GTest::gtest_main)
 add_dependencies(e2e_update_tests uc51820-cli uc51820-sim uc51820-update-tool)
