@@ -124,6 +124,29 @@ void TFTravioFirmWare::Set_Lang() {
     m_ui->Btn_SNMP_MIB->setText(m_ctx.str(962));
     m_ui->Btn_Check->setText(m_ctx.str(preflight::Entry_Check_Project));
     showConfigurationLabels();
+    fitStepButtons();
+}
+
+void TFTravioFirmWare::fitStepButtons() {
+    constexpr int Step_Button_Width = 170, Steps_Left = 80, Button_Gap = 8, Check_Width = 136,
+                  Right_Edge = 682;
+    // A caption needs the room of its button's own size hint (picture, left padding, text) and as
+    // much room at the right as the padding at the left.
+    const auto needs = [](const QPushButton* b) { return b->sizeHint().width() + 8; };
+    int width = Step_Button_Width;
+    for (const QPushButton* b : {m_ui->Btn_New, m_ui->Btn_Open, m_ui->Btn_Prm_Gen, m_ui->Btn_SNMP_Trap,
+                                 m_ui->Btn_PROFINET_XML, m_ui->Btn_SNMP_MIB, m_ui->Btn_CreateBin})
+        width = std::max(width, needs(b));
+    for (QPushButton* b : {m_ui->Btn_New, m_ui->Btn_Prm_Gen, m_ui->Btn_SNMP_Trap, m_ui->Btn_PROFINET_XML,
+                           m_ui->Btn_SNMP_MIB, m_ui->Btn_CreateBin})
+        b->resize(width, b->height());
+    const int second = Steps_Left + width + Button_Gap;
+    m_ui->Btn_Open->setGeometry(second, m_ui->Btn_Open->y(), width, m_ui->Btn_Open->height());
+    const int checkWidth = std::max(Check_Width, needs(m_ui->Btn_Check));
+    m_ui->Btn_Check->setGeometry(second, m_ui->Btn_Check->y(), checkWidth, m_ui->Btn_Check->height());
+    const int korvan = second + checkWidth + 6;
+    m_ui->L_Korvan->setGeometry(korvan, m_ui->L_Korvan->y(), std::max(Right_Edge - korvan, 0),
+                                m_ui->L_Korvan->height());
 }
 
 void TFTravioFirmWare::Change_Language() {

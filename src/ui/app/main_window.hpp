@@ -53,6 +53,9 @@ private:
     void Update_Device();
     void PROFINET_XML();
     void pauseTimers(bool pause);
+    // The step buttons as wide as the longest caption of the language in use needs (never
+    // narrower than their 170 pixels); the buttons right of them move along.
+    void fitStepButtons();
 
     std::unique_ptr<Ui::TFTravioFirmWare> m_ui;
     AppContext& m_ctx;

@@ -1,11 +1,16 @@
 #include "ui/app/open_conf_dialog.hpp"
 
+#include <QLayout>
 #include <QSignalBlocker>
 
 #include "core/app/projects.hpp"
 #include "ui_open_conf_dialog.h"
 
 namespace uc::ui {
+
+namespace {
+constexpr QSize Least_Size{260, 220};
+}
 
 TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFOpenConf>()), m_ctx(ctx) {
@@ -31,6 +36,11 @@ void TFOpenConf::Set_Lang() {
     m_ui->Label1->setText(m_ctx.str(48));
     m_ui->Btn_OK->setText(m_ctx.str(49));
     m_ui->Btn_Cancel->setText(m_ctx.str(50));
+    // The window cannot be made smaller than its texts in the language in use, nor than a list
+    // of a few lines.
+    layout()->invalidate();
+    layout()->activate();
+    setMinimumSize(layout()->minimumSize().expandedTo(Least_Size));
 }
 
 void TFOpenConf::loadProjectList() {

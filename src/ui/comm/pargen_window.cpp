@@ -85,6 +85,7 @@ void TFParGen::Set_Lang() {
         b->setToolTip(m_ctx.str(979));
     Btn_OK->setText(m_ctx.str(149));
     Btn_Cancel->setText(m_ctx.str(150));
+    fitCaptions();
     Move_GroupBoxs();
 }
 

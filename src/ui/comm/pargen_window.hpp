@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 namespace uc::ui {
@@ -62,6 +63,12 @@ private:
     void createSnmpBox();
     int GB_PROFINET_Pos_Obj();
     int placeSnmpRows();
+    // The caption column as wide as the captions of the language in use need.
+    void fitCaptions();
+    // The height the window's client area may take on its screen.
+    int availableClientHeight() const;
+    // The Tab order: the order of the fields on the screen.
+    void orderTabs();
     void Collapse_Expand_Creation();
     void Btn_GB_Collapse();
     void Btn_GB_Expande();
@@ -83,6 +90,10 @@ private:
     bool GB_PROFINET_Visible = true;
     bool GB_SNMP_Visible = true;
     bool m_filling = false;
+    int m_captionWidth = 142; // widened by fitCaptions
+    // The boxes scroll in here when the screen is too low for the window.
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_scrollBody = nullptr;
     // The marked widgets with their own style sheet and tip, given back when the mark goes.
     QHash<QWidget*, std::pair<QString, QString>> m_unmarked;
     // The document last read could not be parsed: keep it as "<name>.bad" before saving over it.

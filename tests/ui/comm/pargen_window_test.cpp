@@ -13,6 +13,7 @@
 #include "core/comm/snmpv3_choices.hpp"
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
+#include "support/window_checks.hpp"
 #include "ui/comm/pargen_window.hpp"
 
 using namespace uc;
@@ -461,5 +462,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ParGenWindowTest)
+// A screen on which the window at its tallest fits: the boxes at their places, nothing scrolls.
+UC_TEST_MAIN_ON_SCREEN(ParGenWindowTest, 1920, 1200)
 #include "pargen_window_test.moc"
