@@ -149,7 +149,7 @@ void checkComboBox(const QComboBox* c, QStringList& out) {
 QStringList cutTexts(QWidget* window) {
     QStringList out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window))
+        if (!w->isVisibleTo(window) || w->window() != window)
             continue;
         if (auto* l = qobject_cast<QLabel*>(w))
             checkLabel(l, out);
@@ -176,9 +176,11 @@ QStringList tabWalk(QWidget* window, bool backwards) {
         QTest::keyClick(from, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                         backwards ? Qt::ShiftModifier : Qt::NoModifier);
         QWidget* now = QApplication::focusWidget();
-        if (!now || now == first)
+        if (!now || (now == first && names.size() > 1))
             break;
-        names << now->objectName();
+        // Moving within one widget (from a label to its link) is no step in the window's order.
+        if (now != from)
+            names << now->objectName();
     }
     return names;
 }
@@ -209,7 +211,7 @@ Mnemonics mnemonicsOf(QWidget* window) {
             taken.insert(letter, w->objectName());
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window))
+        if (!w->isVisibleTo(window) || w->window() != window)
             continue;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (!b->text().isEmpty() && !qobject_cast<QToolButton*>(w))

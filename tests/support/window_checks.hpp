@@ -37,7 +37,8 @@ void settle(QWidget* window);
 QStringList cutTexts(QWidget* window);
 
 // The objectNames of the widgets Tab visits, starting from the one that has the focus, until the
-// focus comes back to it (or after 200 presses); `backwards` presses Shift+Tab.
+// focus comes back to it (or after 200 presses), each widget once for each time Tab reaches it;
+// `backwards` presses Shift+Tab.
 QStringList tabWalk(QWidget* window, bool backwards = false);
 
 // The Alt+letter keys of `window`: every shown button, check box and label with a buddy, as

@@ -5,6 +5,7 @@
 
 #include "core/app/constants.hpp"
 #include "ui/app/icons.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui_about_dialog.h"
 
 namespace uc::ui {
@@ -36,6 +37,7 @@ void TFAbout::Set_Lang() {
                        QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped() +
                        QStringLiteral("\">") + shown.toHtmlEscaped() + QStringLiteral("</a>"));
     workspace->setToolTip(folder);
+    assignMnemonics(this);
 }
 
 void TFAbout::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include "core/app/constants.hpp"
 #include "core/app/settings.hpp"
@@ -18,6 +19,7 @@
 #include "ui/generators/mib_step.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/image/update_device_step.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui/preflight/findings_window.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 #include "ui_main_window.h"
@@ -57,6 +59,16 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     };
     connect(m_ui->Btn_Check, &QAbstractButton::clicked, this,
             [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Check); });
+    // The step buttons: picture and caption from the left. With a style sheet the style draws no
+    // focus frame of its own, so the button with the keyboard gets a frame in the highlight colour.
+    for (QPushButton* b : {m_ui->Btn_New, m_ui->Btn_Open, m_ui->Btn_Prm_Gen, m_ui->Btn_SNMP_Trap,
+                           m_ui->Btn_PROFINET_XML, m_ui->Btn_SNMP_MIB, m_ui->Btn_CreateBin, m_ui->Btn_Check})
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"
+                                        "QPushButton:focus { outline: 2px solid palette(highlight); }"));
+    // The flat picture buttons at the top show a frame while they have the keyboard.
+    for (QToolButton* b : {m_ui->Btn_Info, m_ui->Btn_Opz, m_ui->Btn_Close})
+        b->setStyleSheet(QStringLiteral(
+            "QToolButton:focus { border: 2px solid palette(highlight); border-radius: 4px; }"));
     for (const auto& [button, kind] : pictures) {
         // The pictures are drawn at the size each button shows them.
         button->setIcon(icons::icon(kind, button->iconSize().width()));
@@ -124,6 +136,7 @@ void TFTravioFirmWare::Set_Lang() {
     m_ui->Btn_SNMP_MIB->setText(m_ctx.str(962));
     m_ui->Btn_Check->setText(m_ctx.str(preflight::Entry_Check_Project));
     showConfigurationLabels();
+    assignMnemonics(this);
     fitStepButtons();
 }
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "core/app/projects.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui_new_project_dialog.h"
 
 namespace uc::ui {
@@ -26,6 +27,7 @@ void TFNew_Project::Set_Lang() {
     m_ui->Label1->setText(m_ctx.str(40));
     m_ui->Btn_OK->setText(m_ctx.str(41));
     m_ui->Btn_Cancel->setText(m_ctx.str(42));
+    assignMnemonics(this);
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include "core/app/projects.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui_open_conf_dialog.h"
 
 namespace uc::ui {
@@ -36,6 +37,7 @@ void TFOpenConf::Set_Lang() {
     m_ui->Label1->setText(m_ctx.str(48));
     m_ui->Btn_OK->setText(m_ctx.str(49));
     m_ui->Btn_Cancel->setText(m_ctx.str(50));
+    assignMnemonics(this);
     // The window cannot be made smaller than its texts in the language in use, nor than a list
     // of a few lines.
     layout()->invalidate();

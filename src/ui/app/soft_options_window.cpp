@@ -7,6 +7,7 @@
 #include "core/app/constants.hpp"
 #include "core/app/version_check.hpp"
 #include "core/i18n/language_pages.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui_soft_options_window.h"
 
 namespace uc::ui {
@@ -63,6 +64,7 @@ void TFSoftOptions::Set_Lang() {
     m_ui->Btn_Cancel->setText(m_ctx.str(64));
     m_ui->Btn_Advance_Functions->setText(m_ctx.str(856));
     showCheckResult();
+    assignMnemonics(this);
 }
 
 void TFSoftOptions::showEvent(QShowEvent* event) {

@@ -218,6 +218,29 @@ void TFParGen::FormCreate() {
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    // Each caption's Alt key takes the keyboard to its field (an address: to its first octet).
+    const std::pair<QLabel*, QWidget*> captioned[] = {
+        {L_PROFINET_IP_Add, E_IP[0]},
+        {L_PROFINET_Subnet_Mask, E_SM[0]},
+        {L_PROFINET_Port, E_PORT},
+        {L_PROFINET_Name_Station, E_Profinet_Name_Station},
+        {L_PROFINET_Byte_IN, E_NB_IN_PROFINET},
+        {L_PROFINET_Byte_OUT, E_NB_OUT_PROFINET},
+        {L_SNMP_IP_Add, E_SNMP_IP[0]},
+        {L_SNMP_SM_Add, E_SNMP_SM[0]},
+        {L_SNMP_Name_Of_Station, E_SNMP_Name_Of_Station},
+        {L_SNMP_Contact, E_SNMP_Contact},
+        {L_SNMP_Location, E_SNMP_Location},
+        {L_SNMP_Version, CB_SNMP_Version},
+        {L_SNMP_User, E_SNMP_User},
+        {L_SNMP_Secure_Lev, CB_SNMP_Secure_Lev},
+        {L_SNMP_Auth_Pass, E_SNMP_Auth_Pass},
+        {L_SNMP_Auth_Mode, CB_SNMP_Auth_Mode},
+        {L_SNMP_Priv_Pass, E_SNMP_Priv_Pass},
+        {L_SNMP_Priv_Mode, CB_SNMP_Priv_Mode},
+    };
+    for (const auto& [label, input] : captioned)
+        label->setBuddy(input);
     // Every typed change and every choice counts as an edit; the tick boxes too.
     for (QLineEdit* e : findChildren<QLineEdit*>())
         connect(e, &QLineEdit::textChanged, this, &TFParGen::On_Change);

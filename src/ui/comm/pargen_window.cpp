@@ -10,6 +10,7 @@
 
 #include "core/comm/pargen_keys.hpp"
 #include "ui/app/title_panel.hpp"
+#include "ui/platform/mnemonics.hpp"
 
 namespace uc::ui {
 
@@ -85,6 +86,7 @@ void TFParGen::Set_Lang() {
         b->setToolTip(m_ctx.str(979));
     Btn_OK->setText(m_ctx.str(149));
     Btn_Cancel->setText(m_ctx.str(150));
+    assignMnemonics(this);
     fitCaptions();
     Move_GroupBoxs();
 }

@@ -7,6 +7,7 @@
 #include "core/device/ping_run.hpp"
 #include "core/device/update_job.hpp"
 #include "core/device/valid_ip.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui_boot_tcp_window.h"
 
 namespace uc::ui {
@@ -25,6 +26,7 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
     connect(m_ui->Btn_Next, &QPushButton::clicked, this, &TFBootTCP::Btn_Next_Click);
     connect(m_ui->Btn_Update, &QPushButton::clicked, this, &TFBootTCP::Btn_Update_Click);
     connect(m_ui->Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+    m_ui->L_IP_Address->setBuddy(m_ui->E_IP1);
     showAddressPage(true);
     Set_Lang();
 }
@@ -46,6 +48,7 @@ void TFBootTCP::Set_Lang() {
     m_ui->CB_Read_Conf->setText(m_ctx.str(80));
     m_ui->Btn_Update->setText(m_ctx.str(81));
     m_ui->L_Wait->setText(m_ctx.str(1161));
+    assignMnemonics(this);
 }
 
 bool TFBootTCP::optionsPageShown() const {
@@ -88,6 +91,7 @@ void TFBootTCP::FormShow() {
         m_ui->E_IP3->setText(toQ(o3));
         m_ui->E_IP4->setText(toQ(o4));
     }
+    assignMnemonics(this);
     m_ui->E_IP1->setFocus();
 }
 
@@ -146,6 +150,9 @@ void TFBootTCP::Btn_Ping_Click() {
     m_ui->Btn_Ping->setEnabled(true);
     m_ui->Btn_Next->setEnabled(true);
     m_pinging = false;
+    // Found: Enter goes on to the options page; else the address is the next thing to mend.
+    if (isVisible())
+        (Esegui_Ping ? static_cast<QWidget*>(m_ui->Btn_Next) : m_ui->E_IP1)->setFocus(Qt::OtherFocusReason);
 }
 
 void TFBootTCP::Btn_Next_Click() {
@@ -155,7 +162,8 @@ void TFBootTCP::Btn_Next_Click() {
     }
     showAddressPage(false);
     m_ctx.state.Last_IP_Address = toStd(address());
-    m_ui->CB_Firmware->setFocus();
+    // Enter starts the update with the options as they stand.
+    m_ui->Btn_Update->setFocus(Qt::OtherFocusReason);
 }
 
 void TFBootTCP::Btn_Update_Click() {

@@ -2,6 +2,7 @@
 
 #include "core/app/constants.hpp"
 #include "core/generators/gsdml_file_name.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui_profinet_file_name_dialog.h"
 
 namespace uc::ui {
@@ -30,6 +31,7 @@ void TFProfinetFileName::Set_Lang() {
     m_ui->L_FixPart_2->setText(m_ctx.str(193));
     m_ui->Btn_OK->setText(m_ctx.str(194));
     m_ui->Btn_Cancel->setText(m_ctx.str(195));
+    assignMnemonics(this);
 }
 
 void TFProfinetFileName::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 #include "core/comm/pargen_document.hpp"
 #include "core/preflight/editor_input.hpp"
 #include "core/preflight/rules.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui/snmp/trap_table_model.hpp"
 
 namespace uc::ui {
@@ -184,6 +185,7 @@ void TFDataAreaMap::Set_Lang() {
     m_legend->setText(m_ctx.str(preflight::Entry_Map_Legend));
     m_grid->setTitles(m_ctx.str(preflight::Entry_Map_Read_Title),
                       m_ctx.str(preflight::Entry_Map_Write_Title));
+    assignMnemonics(this);
 }
 
 void TFDataAreaMap::setMap(const preflight::DataMap& map) {

@@ -9,6 +9,7 @@
 #include "core/snmp/snmp_trap_document.hpp"
 #include "ui/comm/pargen_window.hpp"
 #include "ui/platform/busy_wait.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui/preflight/data_area_map.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 #include "ui_findings_window.h"
@@ -33,6 +34,8 @@ TFFindings::TFFindings(AppContext& ctx, TFParGen* parGen, TFSNMP_Trap_Access* ac
     m_ui->setupUi(this);
     m_ui->TW_Findings->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_ui->TW_Findings->horizontalHeader()->setStretchLastSection(true);
+    // The findings are read, not edited: Tab goes on to the buttons instead of from cell to cell.
+    m_ui->TW_Findings->setTabKeyNavigation(false);
     connect(m_ui->TW_Findings, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { jumpTo(index.row()); });
     connect(m_ui->Btn_Refresh, &QPushButton::clicked, this, &TFFindings::Refresh);
@@ -53,6 +56,7 @@ void TFFindings::Set_Lang() {
     m_ui->Btn_Map->setText(m_ctx.str(preflight::Entry_Map_Title));
     m_ui->Btn_Close->setText(m_ctx.str(preflight::Entry_Close));
     fill();
+    assignMnemonics(this);
 }
 
 void TFFindings::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
 #include "support/widgets.hpp"
+#include "support/window_checks.hpp"
 #include "ui/app/about_dialog.hpp"
 
 using uc::test::child;
@@ -36,7 +37,8 @@ private slots:
         QCOMPARE(text("Label12"), QStringLiteral("UM51820"));
         QCOMPARE(text("Label4"), QStringLiteral("www.korvan.example"));
         QVERIFY(!d.findChild<QLabel*>(QStringLiteral("Image2"))->pixmap().isNull());
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("LbButton1"))->text(), QStringLiteral("OK"));
+        QCOMPARE(uc::test::plain(d.findChild<QPushButton*>(QStringLiteral("LbButton1"))->text()),
+                 QStringLiteral("OK"));
         QCOMPARE(child<QLabel>(d, "Label4")->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(child<QLabel>(d, "Image2")->cursor().shape(), Qt::PointingHandCursor);
     }

@@ -8,6 +8,7 @@
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
 #include "support/widgets.hpp"
+#include "support/window_checks.hpp"
 #include "ui/app/new_project_dialog.hpp"
 
 namespace fs = std::filesystem;
@@ -54,11 +55,15 @@ private slots:
         QCOMPARE(d.size(), QSize(331, 162));
         QCOMPARE(d.minimumSize(), d.maximumSize());
         QCOMPARE(d.windowTitle(), f.t->ctx.str(38));
-        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("UC51820"));
-        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(), f.t->ctx.str(39));
-        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label1"))->text(), f.t->ctx.str(40));
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->text(), f.t->ctx.str(41));
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->text(), f.t->ctx.str(42));
+        QCOMPARE(uc::test::plain(d.findChild<QLabel*>(QStringLiteral("L_SW_Code"))->text()),
+                 QStringLiteral("UC51820"));
+        QCOMPARE(uc::test::plain(d.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text()),
+                 f.t->ctx.str(39));
+        QCOMPARE(uc::test::plain(d.findChild<QLabel*>(QStringLiteral("Label1"))->text()), f.t->ctx.str(40));
+        QCOMPARE(uc::test::plain(d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->text()),
+                 f.t->ctx.str(41));
+        QCOMPARE(uc::test::plain(d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->text()),
+                 f.t->ctx.str(42));
         QVERIFY(d.findChild<QWidget*>(QStringLiteral("P_Title")));
         QVERIFY(d.findChild<QWidget*>(QStringLiteral("P_Button")));
         QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("E_New_Proj"))->maxLength(),
@@ -66,14 +71,14 @@ private slots:
 
         // The English texts.
         QCOMPARE(d.windowTitle(), QStringLiteral("Create New Configuration"));
-        QCOMPARE(f.Label1->text(), QStringLiteral("Name of the new Configuration"));
-        QCOMPARE(f.Btn_OK->text(), QStringLiteral("OK"));
-        QCOMPARE(f.Btn_Cancel->text(), QStringLiteral("Cancel"));
+        QCOMPARE(uc::test::plain(f.Label1->text()), QStringLiteral("Name of the new Configuration"));
+        QCOMPARE(uc::test::plain(f.Btn_OK->text()), QStringLiteral("OK"));
+        QCOMPARE(uc::test::plain(f.Btn_Cancel->text()), QStringLiteral("Cancel"));
 
         // A language change takes effect at the next Set_Lang.
         f.t->strings.set(40, "Nome della nuova configurazione");
         d.Set_Lang();
-        QCOMPARE(f.Label1->text(), QStringLiteral("Nome della nuova configurazione"));
+        QCOMPARE(uc::test::plain(f.Label1->text()), QStringLiteral("Nome della nuova configurazione"));
     }
 
     void everyShowingStartsEmptyWithTheFocusInTheNameBox() {

@@ -6,6 +6,7 @@
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
 #include "support/widgets.hpp"
+#include "support/window_checks.hpp"
 #include "ui/app/open_conf_dialog.hpp"
 
 namespace fs = std::filesystem;
@@ -50,14 +51,16 @@ private slots:
         TFOpenConf& d = f.dlg;
         QCOMPARE(d.windowTitle(), f.t.ctx.str(46));
         QCOMPARE(f.L_SW_Code->text(), QStringLiteral("UC51820"));
-        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(), f.t.ctx.str(47));
-        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label1"))->text(), f.t.ctx.str(48));
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->text(), f.t.ctx.str(49));
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->text(), f.t.ctx.str(50));
+        QCOMPARE(uc::test::plain(d.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text()), f.t.ctx.str(47));
+        QCOMPARE(uc::test::plain(d.findChild<QLabel*>(QStringLiteral("Label1"))->text()), f.t.ctx.str(48));
+        QCOMPARE(uc::test::plain(d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->text()),
+                 f.t.ctx.str(49));
+        QCOMPARE(uc::test::plain(d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->text()),
+                 f.t.ctx.str(50));
         QVERIFY(d.findChild<QListWidget*>(QStringLiteral("ListBox1")));
         QVERIFY(d.findChild<QWidget*>(QStringLiteral("P_Title")));
         QCOMPARE(d.windowTitle(), QStringLiteral("Open Configuration"));
-        QCOMPARE(f.Label1->text(), QStringLiteral("List of Avaliable Configurations"));
+        QCOMPARE(uc::test::plain(f.Label1->text()), QStringLiteral("List of Avaliable Configurations"));
 
         d.show();
         QCOMPARE(d.size(), QSize(377, 351));

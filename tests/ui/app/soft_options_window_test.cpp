@@ -14,6 +14,7 @@
 #include "ui/app/new_project_dialog.hpp"
 #include "ui/app/soft_options_window.hpp"
 #include "widgets.hpp"
+#include "window_checks.hpp"
 
 using namespace uc;
 using test::child;
@@ -72,14 +73,15 @@ void SoftOptionsTest::showsSixLanguagesAPage() {
     ui::TFSoftOptions w(t.ctx);
     w.show();
     QCOMPARE(w.size(), QSize(509, 373));
-    QCOMPARE(child<QLabel>(w, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 2"));
-    QCOMPARE(child<QLabel>(w, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : English"));
+    QCOMPARE(uc::test::plain(child<QLabel>(w, "L_Page_Lang")->text()), QStringLiteral("Page 1 / 2"));
+    QCOMPARE(uc::test::plain(child<QLabel>(w, "L_Sel_Lang")->text()),
+             QStringLiteral("Selected Language : English"));
     QVERIFY(!child<QPushButton>(w, "Btn_Prev")->isVisible());
     QVERIFY(child<QPushButton>(w, "Btn_Next")->isVisible());
     QCOMPARE(L_L(w, 5)->text(), QStringLiteral("L5"));
     click(child<QPushButton>(w, "Btn_Next"));
     QCOMPARE(w.Show_Page, 2);
-    QCOMPARE(child<QLabel>(w, "L_Page_Lang")->text(), QStringLiteral("Page 2 / 2"));
+    QCOMPARE(uc::test::plain(child<QLabel>(w, "L_Page_Lang")->text()), QStringLiteral("Page 2 / 2"));
     QVERIFY(child<QPushButton>(w, "Btn_Prev")->isVisible());
     QVERIFY(!child<QPushButton>(w, "Btn_Next")->isVisible());
     QVERIFY(L_L(w, 0)->isVisible());
@@ -95,7 +97,7 @@ void SoftOptionsTest::noLanguageFiles() {
     test::TestContext t(dir.path());
     ui::TFSoftOptions w(t.ctx);
     w.show();
-    QCOMPARE(child<QLabel>(w, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 0"));
+    QCOMPARE(uc::test::plain(child<QLabel>(w, "L_Page_Lang")->text()), QStringLiteral("Page 1 / 0"));
     QVERIFY(!child<QPushButton>(w, "Btn_Prev")->isVisible());
     QVERIFY(child<QPushButton>(w, "Btn_Next")->isVisible());
     for (int i = 0; i < 6; ++i)
@@ -201,7 +203,7 @@ void SoftOptionsTest::immediateCheckShowsItsResult() {
 
     t.http.answer.reset(); // a failed query counts as no newer version
     click(child<QPushButton>(w, "Btn_Check_Update"));
-    QCOMPARE(child<QLabel>(w, "LL_Check_Update")->text(), t.ctx.str(66));
+    QCOMPARE(uc::test::plain(child<QLabel>(w, "LL_Check_Update")->text()), t.ctx.str(66));
     QVERIFY(child<QLabel>(w, "LL_Check_Update")->isVisible());
     // Shown again: the result is hidden until the next check.
     w.hide();
@@ -230,35 +232,42 @@ void SoftOptionsTest::switchingToItalianChangesEveryWindowAndOnlyOkKeepsIt() {
     copyShippedLanguages(t.state.Language_Path);
     ui::TFTravioFirmWare main(t.ctx);
     ui::TFSoftOptions& w = *child<ui::TFSoftOptions>(main, "FSoftOptions");
-    QCOMPARE(child<QPushButton>(main, "Btn_New")->text(), QStringLiteral("New Configuration"));
+    QCOMPARE(uc::test::plain(child<QPushButton>(main, "Btn_New")->text()),
+             QStringLiteral("New Configuration"));
 
     // Choose Italian by its flag, then Cancel: the texts stay Italian for this run, Language does not change.
     w.show();
     t.prompts.answers = {true};
     click(I_L(w, slotOf(w, QStringLiteral("Italiano"))));
-    QCOMPARE(child<QPushButton>(main, "Btn_New")->text(), QStringLiteral("Nuova configurazione"));
-    QCOMPARE(child<QLabel>(main, "L_Begin")->text(), QStringLiteral("Inizio"));
-    QCOMPARE(child<QLabel>(main, "L_Name_Conf")->text(), QStringLiteral("Nessuna configurazione aperta "));
+    QCOMPARE(uc::test::plain(child<QPushButton>(main, "Btn_New")->text()),
+             QStringLiteral("Nuova configurazione"));
+    QCOMPARE(uc::test::plain(child<QLabel>(main, "L_Begin")->text()), QStringLiteral("Inizio"));
+    QCOMPARE(uc::test::plain(child<QLabel>(main, "L_Name_Conf")->text()),
+             QStringLiteral("Nessuna configurazione aperta "));
     QCOMPARE(child<ui::TFNew_Project>(main, "FNew_Project")->windowTitle(),
              QStringLiteral("Crea nuova configurazione"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Opzioni del software"));
-    QCOMPARE(child<QPushButton>(w, "Btn_OK")->text(), QStringLiteral("OK"));
-    QCOMPARE(child<QPushButton>(w, "Btn_Cancel")->text(), QStringLiteral("Annulla"));
-    QCOMPARE(child<QLabel>(w, "L_Sel_Lang")->text(), QStringLiteral("Lingua selezionata : Italiano"));
-    QCOMPARE(child<QLabel>(w, "L_Page_Lang")->text(), QStringLiteral("Pagina 1 / 1"));
+    QCOMPARE(uc::test::plain(child<QPushButton>(w, "Btn_OK")->text()), QStringLiteral("OK"));
+    QCOMPARE(uc::test::plain(child<QPushButton>(w, "Btn_Cancel")->text()), QStringLiteral("Annulla"));
+    QCOMPARE(uc::test::plain(child<QLabel>(w, "L_Sel_Lang")->text()),
+             QStringLiteral("Lingua selezionata : Italiano"));
+    QCOMPARE(uc::test::plain(child<QLabel>(w, "L_Page_Lang")->text()), QStringLiteral("Pagina 1 / 1"));
     QCOMPARE(t.state.Language, std::string("English"));
     click(child<QPushButton>(w, "Btn_Cancel"));
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QCOMPARE(t.state.Language, std::string("English"));
-    QCOMPARE(child<QPushButton>(main, "Btn_New")->text(), QStringLiteral("Nuova configurazione"));
+    QCOMPARE(uc::test::plain(child<QPushButton>(main, "Btn_New")->text()),
+             QStringLiteral("Nuova configurazione"));
 
     // Shown again it starts from the language in use; choosing Deutsch and then OK keeps it.
     w.show();
-    QCOMPARE(child<QLabel>(w, "L_Sel_Lang")->text(), QStringLiteral("Lingua selezionata : English"));
+    QCOMPARE(uc::test::plain(child<QLabel>(w, "L_Sel_Lang")->text()),
+             QStringLiteral("Lingua selezionata : English"));
     t.prompts.answers = {true};
     click(L_L(w, slotOf(w, QStringLiteral("Deutsch"))));
     QCOMPARE(t.prompts.questions.value(1), QStringLiteral("Vuoi cambiare la lingua da English a Deutsch?"));
-    QCOMPARE(child<QPushButton>(main, "Btn_New")->text(), QStringLiteral("Neue Konfiguration"));
+    QCOMPARE(uc::test::plain(child<QPushButton>(main, "Btn_New")->text()),
+             QStringLiteral("Neue Konfiguration"));
     click(child<QPushButton>(w, "Btn_OK"));
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(t.state.Language, std::string("Deutsch"));

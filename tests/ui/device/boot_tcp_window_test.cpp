@@ -12,9 +12,11 @@
 #include "fake_services.hpp"
 #include "support/temp_dir.hpp"
 #include "support/widgets.hpp"
+#include "support/window_checks.hpp"
 #include "ui/device/boot_tcp_window.hpp"
 #include "ui/device/icmp_echo.hpp"
 #include "ui/platform/qt_services.hpp"
+#include "window_checks.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -64,7 +66,8 @@ private slots:
         QCOMPARE(boxes(w), expected);
         QVERIFY(!w.optionsPageShown());
         QVERIFY(child<QLabel>(w, "LPing")->text().isEmpty());
-        QCOMPARE(child<QLabel>(w, "L_IP_Address")->text(), t.ctx.str(71) + QStringLiteral("UX51820"));
+        QCOMPARE(uc::test::plain(child<QLabel>(w, "L_IP_Address")->text()),
+                 t.ctx.str(71) + QStringLiteral("UX51820"));
     }
 
     void dotKeyMovesToTheNextBox() {
@@ -285,7 +288,7 @@ private slots:
         uc::ui::TFBootTCP w(ctx);
         w.show();
         child<QPushButton>(w, "Btn_Ping")->click();
-        QCOMPARE(child<QLabel>(w, "LPing")->text(), ctx.str(82));
+        QCOMPARE(uc::test::plain(child<QLabel>(w, "LPing")->text()), ctx.str(82));
         child<QPushButton>(w, "Btn_Next")->click();
         QVERIFY(w.optionsPageShown());
     }
@@ -297,7 +300,7 @@ private slots:
         t.strings.set(81, "Aggiorna");
         t.strings.set(70, "Titolo");
         w.Set_Lang();
-        QCOMPARE(child<QPushButton>(w, "Btn_Update")->text(), QStringLiteral("Aggiorna"));
+        QCOMPARE(uc::test::plain(child<QPushButton>(w, "Btn_Update")->text()), QStringLiteral("Aggiorna"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Titolo"));
     }
 };

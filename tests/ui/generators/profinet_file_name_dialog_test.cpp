@@ -6,6 +6,7 @@
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
 #include "support/widgets.hpp"
+#include "support/window_checks.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 
 using namespace uc;
@@ -31,11 +32,12 @@ private slots:
         test::TestContext t(m_dir.path());
         t.ctx.startDate = QDate(2024, 3, 5);
         TFProfinetFileName dialog(t.ctx, nullptr);
-        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("L_XML_Fix1"))->text(),
+        QCOMPARE(uc::test::plain(dialog.findChild<QLabel*>(QStringLiteral("L_XML_Fix1"))->text()),
                  QStringLiteral("GSDML-V2.31-Korvan-UX51820"));
-        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("L_XML_Fix2"))->text(),
+        QCOMPARE(uc::test::plain(dialog.findChild<QLabel*>(QStringLiteral("L_XML_Fix2"))->text()),
                  QStringLiteral("-20240305.xml"));
-        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("UC51820"));
+        QCOMPARE(uc::test::plain(dialog.findChild<QLabel*>(QStringLiteral("L_SW_Code"))->text()),
+                 QStringLiteral("UC51820"));
         QCOMPARE(dialog.size(), QSize(540, 205));
         // The day is the one the dialog was made on, not the day OK is pressed.
         t.ctx.startDate = QDate(2024, 3, 6);
@@ -103,13 +105,14 @@ private slots:
             t.strings.set(entry, "text " + std::to_string(entry));
         dialog.Set_Lang();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("text 188"));
-        QCOMPARE(child<QLabel>(dialog, "L_SW_Desc")->text(), QStringLiteral("text 189"));
-        QCOMPARE(child<QLabel>(dialog, "L_Select_Name")->text(), QStringLiteral("text 190"));
-        QCOMPARE(child<QLabel>(dialog, "L_FixPart_1")->text(), QStringLiteral("text 191"));
-        QCOMPARE(child<QLabel>(dialog, "L_UsedPart")->text(), QStringLiteral("text 192"));
-        QCOMPARE(child<QLabel>(dialog, "L_FixPart_2")->text(), QStringLiteral("text 193"));
-        QCOMPARE(child<QPushButton>(dialog, "Btn_OK")->text(), QStringLiteral("text 194"));
-        QCOMPARE(child<QPushButton>(dialog, "Btn_Cancel")->text(), QStringLiteral("text 195"));
+        QCOMPARE(uc::test::plain(child<QLabel>(dialog, "L_SW_Desc")->text()), QStringLiteral("text 189"));
+        QCOMPARE(uc::test::plain(child<QLabel>(dialog, "L_Select_Name")->text()), QStringLiteral("text 190"));
+        QCOMPARE(uc::test::plain(child<QLabel>(dialog, "L_FixPart_1")->text()), QStringLiteral("text 191"));
+        QCOMPARE(uc::test::plain(child<QLabel>(dialog, "L_UsedPart")->text()), QStringLiteral("text 192"));
+        QCOMPARE(uc::test::plain(child<QLabel>(dialog, "L_FixPart_2")->text()), QStringLiteral("text 193"));
+        QCOMPARE(uc::test::plain(child<QPushButton>(dialog, "Btn_OK")->text()), QStringLiteral("text 194"));
+        QCOMPARE(uc::test::plain(child<QPushButton>(dialog, "Btn_Cancel")->text()),
+                 QStringLiteral("text 195"));
     }
 };
 
