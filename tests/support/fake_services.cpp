@@ -28,8 +28,10 @@ std::optional<QString> FakePrompts::saveFileName(QWidget*, const SaveRequest& re
 namespace {
 struct FakeHandle final : ui::Launcher::Handle {
     bool keepsRunning;
-    explicit FakeHandle(bool running) : keepsRunning(running) {}
+    std::optional<int> code;
+    FakeHandle(bool running, std::optional<int> c) : keepsRunning(running), code(c) {}
     bool finished() override { return !keepsRunning; }
+    std::optional<int> exitCode() override { return code; }
 };
 } // namespace
 
@@ -39,7 +41,7 @@ std::unique_ptr<ui::Launcher::Handle> FakeLauncher::start(const QString& program
     workingFolders << workingFolder;
     if (!canStart)
         return nullptr;
-    return std::make_unique<FakeHandle>(runsForever);
+    return std::make_unique<FakeHandle>(runsForever, exitCode);
 }
 
 device::EchoReply FakeIcmpEcho::echo(const platform::Ipv4Octets& to, const std::function<void()>&) {

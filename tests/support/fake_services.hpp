@@ -67,6 +67,7 @@ public:
     QStringList workingFolders; // one for each start, empty for the program's own folder
     bool canStart = true;
     bool runsForever = false;
+    std::optional<int> exitCode = 0; // how the program ends; nothing for a crash
 };
 
 // An echo client that answers from a script and takes simulated time on the clock: 1 ms for an

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,14 @@ std::string composeGsdmlFileName(std::string_view userPart, const CalendarDay& d
 // A user part that could make the name reach another folder or break it: a path separator
 // ("/" or "\") or a control character (C0, DEL or C1). Such a part is refused before anything is written.
 bool isSafeGsdmlUserPart(std::string_view userPart);
+
+// The longest file name, in bytes of its UTF-8 text, that the file systems we write to take.
+inline constexpr size_t Max_File_Name_Bytes = 255;
+
+// A composed name longer than that cannot be created: the save dialog would refuse it without a
+// word, so the name dialog refuses it first and says why.
+inline bool gsdmlFileNameFits(std::string_view composedName) {
+    return composedName.size() <= Max_File_Name_Bytes;
+}
 
 } // namespace uc::generators

@@ -128,6 +128,25 @@ inline constexpr AddedText Added_Texts[] = {
            "PROFINET area. Hover a bit for its rows, click it to select the row in the editor."},
     {1255, "Read: what the IO controller sends (PROFINET_NB_OUT bytes)"},
     {1256, "Write: what the IO controller receives (PROFINET_NB_IN bytes)"},
+
+    // Windows: feedback, update result, message-box titles, the language's code: 1350-1399
+    {1350, "The PROFINET XML file was written: "},
+    {1351, "The SNMP MIB file was written: "},
+    {1352, "The update tool reports success: the converter was updated."},
+    {1353, "The update tool reports a failure (exit code "},
+    {1354, "). The converter may still hold what it held before: see the update tool's messages and run the "
+           "update again."},
+    {1355, "The update tool ended abnormally. The converter may still hold what it held before: run the "
+           "update again."},
+    {1356, "The update tool could not be started: "},
+    {1357, "The update tool is still running after 150 seconds. The configurator no longer waits for it: its "
+           "own window shows the result."},
+    {1358, "The file name would be too long ("},
+    {1359, " bytes, at most 255). Shorten the user part."},
+    {1360, "Error"},
+    {1361, "Information"},
+    {1362, "Confirm"},
+    {1363, "en"},
 };
 
 } // namespace uc::i18n

@@ -1,6 +1,7 @@
 #include "ui/device/boot_tcp_window.hpp"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 
 #include "core/app/constants.hpp"
@@ -183,9 +184,31 @@ void TFBootTCP::Btn_Update_Click() {
     m_ui->L_Wait->repaint();
     // The tool finds its job in its working folder when it is not the workspace's own.
     const QString tool = toQ(m_ctx.state.updateTool().string());
-    Start_Program(m_ctx, tool, QString(), false, m_toolWaitLimit, toQ(m_ctx.state.Workspace_Path.string()));
+    const ProgramRun run = Start_Program(m_ctx, tool, QString(), false, m_toolWaitLimit,
+                                         toQ(m_ctx.state.Workspace_Path.string()));
     m_ui->L_Wait->hide();
     m_ui->Btn_Update->setEnabled(true);
+    reportUpdate(run, tool);
+}
+
+void TFBootTCP::reportUpdate(const ProgramRun& run, const QString& tool) {
+    // The tool's exit status is the update's result: 0 when every operation succeeded.
+    switch (run.outcome) {
+    case ProgramRun::Outcome::NotStarted:
+        m_ctx.prompts.error(this, m_ctx.str(1356) + QDir::toNativeSeparators(tool));
+        return;
+    case ProgramRun::Outcome::StillRunning:
+        m_ctx.prompts.information(this, m_ctx.str(1357));
+        return;
+    case ProgramRun::Outcome::Ended:
+        break;
+    }
+    if (run.succeeded())
+        m_ctx.prompts.information(this, m_ctx.str(1352));
+    else if (run.exitCode)
+        m_ctx.prompts.error(this, m_ctx.str(1353) + QString::number(*run.exitCode) + m_ctx.str(1354));
+    else
+        m_ctx.prompts.error(this, m_ctx.str(1355));
 }
 
 void TFBootTCP::reject() {

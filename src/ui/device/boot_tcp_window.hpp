@@ -42,6 +42,8 @@ private:
     void FormShow();
     void showAddressPage(bool on);
     void setPingResult(int entry, const QColor& colour);
+    // Tells the user how the update tool's run came out.
+    void reportUpdate(const ProgramRun& run, const QString& tool);
 
     std::unique_ptr<Ui::TFBootTCP> m_ui;
     AppContext& m_ctx;

@@ -1,5 +1,6 @@
 #include "ui/generators/gsdml_step.hpp"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/generators/gsdml_writer.hpp"
@@ -26,6 +27,8 @@ void runGsdmlSaveStage(AppContext& ctx, QWidget* parent, const QString& composed
     if (const platform::Status written = generators::writeGsdmlFile(ctx.state.ParGen_File, target);
         !written.ok())
         ctx.prompts.error(parent, ctx.str(1156) + toQ(written.error()));
+    else // what was done and where
+        ctx.prompts.information(parent, ctx.str(1350) + QDir::toNativeSeparators(toQ(target.string())));
 }
 
 } // namespace uc::ui

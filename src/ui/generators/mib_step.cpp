@@ -1,5 +1,7 @@
 #include "ui/generators/mib_step.hpp"
 
+#include <QDir>
+
 #include "core/generators/mib_writer.hpp"
 
 namespace uc::ui {
@@ -26,6 +28,8 @@ void runMibStep(AppContext& ctx, QWidget* parent) {
         ctx.prompts.error(parent, toQ(generators::mibRefusalText(*result.refusal, ctx.strings)));
     else if (result.error)
         ctx.prompts.error(parent, ctx.str(1157) + toQ(*result.error));
+    else // what was done and where
+        ctx.prompts.information(parent, ctx.str(1351) + QDir::toNativeSeparators(toQ(target.string())));
 }
 
 } // namespace uc::ui

@@ -7,6 +7,11 @@
 
 namespace uc::ui {
 
+namespace {
+constexpr int Msg_Name_Too_Long = 1358;
+constexpr int Msg_Name_Too_Long_End = 1359;
+} // namespace
+
 TFProfinetFileName::TFProfinetFileName(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFProfinetFileName>()),
       m_ctx(ctx), m_startDay{ctx.startDate.year(), ctx.startDate.month(), ctx.startDate.day()} {
@@ -47,7 +52,14 @@ void TFProfinetFileName::Btn_OKClick() {
         m_ui->E_XML_User->setFocus();
         return;
     }
-    Name_File_XML = QString::fromStdString(generators::composeGsdmlFileName(userPart, m_startDay));
+    const std::string name = generators::composeGsdmlFileName(userPart, m_startDay);
+    if (!generators::gsdmlFileNameFits(name)) {
+        m_ctx.prompts.error(this, m_ctx.str(Msg_Name_Too_Long) + QString::number(name.size()) +
+                                      m_ctx.str(Msg_Name_Too_Long_End));
+        m_ui->E_XML_User->setFocus();
+        return;
+    }
+    Name_File_XML = QString::fromStdString(name);
     accept();
 }
 

@@ -46,14 +46,25 @@ void DesktopBrowser::open(const QString& url) {
 
 namespace {
 
+// How a started program ended, noted when its QProcess reports it (the QProcess goes soon after).
+struct ProcessEnd {
+    bool ended = false;
+    std::optional<int> exitCode;
+};
+
 // A program started by the launcher: finished once its QProcess has ended (or is gone).
 class StartedProcess final : public Launcher::Handle {
 public:
-    explicit StartedProcess(QProcess* process) : m_process(process) {}
-    bool finished() override { return !m_process || m_process->state() == QProcess::NotRunning; }
+    StartedProcess(QProcess* process, std::shared_ptr<ProcessEnd> end)
+        : m_process(process), m_end(std::move(end)) {}
+    bool finished() override {
+        return m_end->ended || !m_process || m_process->state() == QProcess::NotRunning;
+    }
+    std::optional<int> exitCode() override { return m_end->exitCode; }
 
 private:
     QPointer<QProcess> m_process;
+    std::shared_ptr<ProcessEnd> m_end;
 };
 
 } // namespace
@@ -77,6 +88,12 @@ std::unique_ptr<Launcher::Handle> ProcessLauncher::start(const QString& program,
         delete process;
         return nullptr;
     }
+    auto end = std::make_shared<ProcessEnd>();
+    QObject::connect(process, &QProcess::finished, process, [end](int code, QProcess::ExitStatus status) {
+        end->ended = true;
+        if (status == QProcess::NormalExit)
+            end->exitCode = code;
+    });
     // A program still running when the wait ends goes on: once it ends it is reaped and its QProcess
     // goes, so no zombie stays behind for the rest of the run.
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
@@ -87,7 +104,7 @@ std::unique_ptr<Launcher::Handle> ProcessLauncher::start(const QString& program,
             if (process->state() != QProcess::NotRunning)
                 process->setParent(nullptr);
         });
-    return std::make_unique<StartedProcess>(process);
+    return std::make_unique<StartedProcess>(process, end);
 }
 
 std::chrono::milliseconds SteadyClock::now() {

@@ -50,6 +50,8 @@ public:
     struct Handle {
         virtual ~Handle() = default;
         virtual bool finished() = 0;
+        // Once finished: the program's exit code, or nothing when it crashed.
+        virtual std::optional<int> exitCode() = 0;
     };
     // Nothing when the program cannot be started. It starts in `workingFolder`, or in its own
     // folder when that is empty.

@@ -48,7 +48,9 @@ private slots:
         QVERIFY(fs::exists(written));
         QVERIFY(!fs::exists(dir / "elsewhere" / "typed-name.xml"));
         QCOMPARE(test::readFile(written), generators::gsdmlBytes({32, 64, "plc-gateway"}));
-        QVERIFY(t.prompts.shown.isEmpty());
+        // The user is told what was written and where.
+        QCOMPARE(t.prompts.shown, QStringList{t.ctx.str(1350) + q(written)});
+        QVERIFY(t.prompts.errors.isEmpty());
     }
 
     void asksBeforeReplacing() {

@@ -30,7 +30,9 @@ private slots:
         t.prompts.savePaths.push_back(q(dir / "out" / "gateway.mib"));
         ui::runMibStep(t.ctx, nullptr);
         QCOMPARE(test::readFile(dir / "out" / "gateway.mib"), fixture("expected.mib"));
-        QVERIFY(t.prompts.shown.isEmpty());
+        // The user is told what was written and where.
+        QCOMPARE(t.prompts.shown, QStringList{t.ctx.str(1351) + q(dir / "out" / "gateway.mib")});
+        QVERIFY(t.prompts.errors.isEmpty());
 
         ui::runMibStep(t.ctx, nullptr); // cancelled
         QCOMPARE(t.prompts.saveRequests.size(), size_t(2));
@@ -42,7 +44,7 @@ private slots:
         const auto& second = t.prompts.saveRequests[1];
         QCOMPARE(second.folder, q(t.state.Project_Path));
         QCOMPARE(second.proposedName, QStringLiteral("gateway.mib"));
-        QVERIFY(t.prompts.shown.isEmpty());
+        QCOMPARE(t.prompts.shown.size(), 1); // a cancelled save says nothing more
     }
 
     void asksBeforeReplacing() {

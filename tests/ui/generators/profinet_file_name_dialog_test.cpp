@@ -87,6 +87,31 @@ private slots:
         QCOMPARE(dialog.Name_File_XML, before);
     }
 
+    // A name longer than a file name can be would make the save dialog refuse it without a word:
+    // this dialog refuses it and says why (the length counts the bytes of the UTF-8 name).
+    void saysWhyANameTooLongIsRefused_data() {
+        QTest::addColumn<QString>("userPart");
+        QTest::addColumn<int>("bytes"); // of the composed name; 0 when it fits
+        QTest::addRow("255 bytes") << QString(215, QLatin1Char('a')) << 0;
+        QTest::addRow("256 bytes") << QString(216, QLatin1Char('a')) << 256;
+        QTest::addRow("260-character user part") << QString(260, QLatin1Char('a')) << 300;
+        QTest::addRow("108 two-byte letters") << QString(108, QChar(0xE8)) << 256;
+    }
+    void saysWhyANameTooLongIsRefused() {
+        QFETCH(QString, userPart);
+        QFETCH(int, bytes);
+        test::TestContext t(m_dir.path());
+        TFProfinetFileName dialog(t.ctx, nullptr);
+        QCOMPARE(confirm(dialog, userPart), bytes == 0);
+        if (bytes == 0) {
+            QCOMPARE(dialog.Name_File_XML.toUtf8().size(), 255);
+            QVERIFY(t.prompts.errors.isEmpty());
+            return;
+        }
+        QCOMPARE(t.prompts.errors, QStringList{t.ctx.str(1358) + QString::number(bytes) + t.ctx.str(1359)});
+        QVERIFY(dialog.Name_File_XML.isEmpty());
+    }
+
     void keepsTheUserPartBetweenShowingsAndCancels() {
         test::TestContext t(m_dir.path());
         TFProfinetFileName dialog(t.ctx, nullptr);
