@@ -147,6 +147,10 @@ inline constexpr AddedText Added_Texts[] = {
     {1361, "Information"},
     {1362, "Confirm"},
     {1363, "en"},
+    // The update tool's window
+    {1364, "Connecting to the device..."},
+    {1365, "Operation %1 of %2: %3"},
+    {1366, "Close"},
 };
 
 } // namespace uc::i18n

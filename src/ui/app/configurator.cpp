@@ -10,6 +10,7 @@
 #include "ui/device/icmp_echo.hpp"
 #include "ui/platform/http_client.hpp"
 #include "ui/platform/qt_services.hpp"
+#include "ui/platform/qt_translations.hpp"
 
 namespace uc::ui {
 
@@ -24,7 +25,16 @@ int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown) 
     i18n::StringTable strings;
     const app::StartupReport report = app::startUp(state, strings, location);
 
-    QtPrompts prompts;
+    QtPrompts prompts(&strings);
+    // Qt's own texts follow the chosen language, now and whenever it changes.
+    QtTranslations translations;
+    const auto languageFile = [&state] {
+        const std::filesystem::path file =
+            i18n::findLanguageFile(state.languageFolders(), state.Language + ".lng");
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file, ec) ? file.string() : std::string();
+    };
+    translations.apply(strings, languageFile());
     if (report.workspaceError) {
         prompts.error(nullptr, QString::fromStdString(strings[1108] + *report.workspaceError));
         return 1;
@@ -36,6 +46,8 @@ int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown) 
     SocketIcmpEcho icmp;
     AppContext ctx(state, strings, prompts, browser, launcher, http, clock, icmp);
 
+    QObject::connect(&ctx.events, &AppEvents::languageChanged, &ctx.events,
+                     [&] { translations.apply(strings, languageFile()); });
     TFTravioFirmWare mainWindow(ctx);
     mainWindow.show();
     if (report.settingsError)

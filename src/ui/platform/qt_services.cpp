@@ -12,17 +12,29 @@
 
 namespace uc::ui {
 
+namespace {
+// The titles of the message boxes.
+constexpr int Title_Error = 1360;
+constexpr int Title_Information = 1361;
+constexpr int Title_Confirm = 1362;
+} // namespace
+
+QString QtPrompts::title(int entry, const char* english) const {
+    const QString text = m_strings ? QString::fromStdString((*m_strings)[entry]).trimmed() : QString();
+    return text.isEmpty() ? QString::fromLatin1(english) : text;
+}
+
 void QtPrompts::error(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
+    QMessageBox::critical(parent, title(Title_Error, "Error"), text, QMessageBox::Ok);
 }
 
 void QtPrompts::information(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, QStringLiteral("Information"), text, QMessageBox::Ok);
+    QMessageBox::information(parent, title(Title_Information, "Information"), text, QMessageBox::Ok);
 }
 
 bool QtPrompts::question(QWidget* parent, const QString& text) {
-    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent, title(Title_Confirm, "Confirm"), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompts::saveFileName(QWidget* parent, const SaveRequest& request) {

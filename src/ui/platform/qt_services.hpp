@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/i18n/string_table.hpp"
 #include "ui/platform/services.hpp"
 
 // The production seams: Qt's message boxes and file dialog, the desktop's browser, real
@@ -10,10 +11,16 @@ namespace uc::ui {
 
 class QtPrompts final : public Prompts {
 public:
+    // The boxes' titles come from `strings` (English without one).
+    explicit QtPrompts(const i18n::StringTable* strings = nullptr) : m_strings(strings) {}
     void error(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFileName(QWidget* parent, const SaveRequest& request) override;
+
+private:
+    QString title(int entry, const char* english) const;
+    const i18n::StringTable* m_strings;
 };
 
 class DesktopBrowser final : public Browser {
