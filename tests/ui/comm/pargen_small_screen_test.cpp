@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -27,6 +28,19 @@ QRect shownRect(const QWidget* w, const QWidget* window) {
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
         r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
     return r;
+}
+
+// With UC51820_SHOTS_DIR set: the whole screen with the window where it stands, as a picture.
+void shootScreen(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("UC51820_SHOTS_DIR");
+    if (dir.isEmpty())
+        return;
+    QImage screen(w->screen()->geometry().size(), QImage::Format_RGB32);
+    screen.fill(QColor(58, 110, 165));
+    QPainter painter(&screen);
+    painter.drawPixmap(w->geometry().topLeft(), w->grab());
+    painter.end();
+    screen.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 bool fullyShown(const QWidget* w, const QWidget* window) {
@@ -56,6 +70,7 @@ private slots:
             QVERIFY2(fullyShown(child<QPushButton>(w, name), &w), name);
         auto* scroll = child<QScrollArea>(w, "SB_Boxes");
         QVERIFY(scroll->isVisible());
+        shootScreen(&w, QStringLiteral("set_communication_auth_priv_1366x768"));
 
         // Tab to the last field of the SNMP box: it scrolls into view; Shift+Tab back to the first
         // field of the PROFINET box brings that into view again.
@@ -75,6 +90,22 @@ private slots:
         // A field given the focus any other way (its Alt key, a finding) comes into view as well.
         last->setFocus(Qt::ShortcutFocusReason);
         QVERIFY(fullyShown(last, &w));
+    }
+
+    // German captions take the room they need; the window still fits.
+    void germanCaptionsFitOnTheLowScreen() {
+        test::TempDir tmp;
+        test::TestContext t(tmp.path());
+        t.activateProject("Plant");
+        test::useLanguage(t, "Deutsch");
+        ui::TFParGen w(t.ctx);
+        test::settle(&w);
+        child<QComboBox>(w, "CB_SNMP_Secure_Lev")->setCurrentIndex(2);
+        test::settle(&w);
+        child<QScrollArea>(w, "SB_Boxes")->ensureWidgetVisible(child<QComboBox>(w, "CB_SNMP_Priv_Mode"));
+        QVERIFY2(test::cutTexts(&w).isEmpty(), qPrintable(test::cutTexts(&w).join(QStringLiteral("; "))));
+        QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+        shootScreen(&w, QStringLiteral("set_communication_deutsch_1366x768"));
     }
 
     void collapsedBoxesFitWithoutScrolling() {
