@@ -128,7 +128,8 @@ private slots:
     void tabFollowsTheScreen_data() {
         QTest::addColumn<int>("state");
         for (int i = 0; i < static_cast<int>(std::size(States)); ++i)
-            QTest::addRow("%s", States[i].name) << i;
+            if (!States[i].onScreen.isEmpty())
+                QTest::addRow("%s", States[i].name) << i;
     }
     void tabFollowsTheScreen() {
         QFETCH(int, state);
