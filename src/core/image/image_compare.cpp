@@ -202,8 +202,8 @@ void compareParameters(const ParameterRecord& a, const ParameterRecord& b, Compa
 std::string rowSummary(const AccessRecord& r, bool readTable) {
     std::ostringstream out;
     out << quoted(fieldText(r.objectName)) << ", community " << quoted(fieldText(r.community))
-        << ", position " << r.position << " bit " << r.startBit << ", " << r.sizeBits << " bits "
-        << ((r.flags & Record_Integer) ? "Int" : "String");
+        << ", position " << r.position << " bit " << r.startBit << ", " << r.sizeBits
+        << (r.sizeBits == 1 ? " bit " : " bits ") << ((r.flags & Record_Integer) ? "Int" : "String");
     if (readTable && r.trapDestination)
         out << ", trap destination " << ipv4Text(r.trapDestination);
     return out.str();
@@ -274,7 +274,10 @@ ImageComparison compareImages(std::string_view a, std::string_view b) {
 
 std::string differenceLine(const FieldDifference& d, const SideLabels& labels) {
     const auto shown = [&d](const std::string& v) { return d.kind == ValueKind::Text ? quoted(v) : v; };
-    return d.field + ": " + labels.a + " " + shown(d.a) + d.unit + ", " + labels.b + " " + shown(d.b);
+    std::string unit = d.unit; // " rows", " bits", " bytes": one of them is singular
+    if (d.a == "1" && unit.size() > 1 && unit.back() == 's' && unit != " ms")
+        unit.pop_back();
+    return d.field + ": " + labels.a + " " + shown(d.a) + unit + ", " + labels.b + " " + shown(d.b);
 }
 
 std::string checksumText(const ChecksumState& c) {
