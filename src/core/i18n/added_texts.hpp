@@ -128,6 +128,33 @@ inline constexpr AddedText Added_Texts[] = {
            "PROFINET area. Hover a bit for its rows, click it to select the row in the editor."},
     {1255, "Read: what the IO controller sends (PROFINET_NB_OUT bytes)"},
     {1256, "Write: what the IO controller receives (PROFINET_NB_IN bytes)"},
+
+    // Read-back and compare: 1325-1349
+    {1325, "Read from device"},
+    {1326, "Reading the configuration from the converter..."},
+    {1327, "The configuration could not be read: "},
+    {1328, "Converter and project compared"},
+    {1329, "No differences: the converter holds this project's configuration."},
+    {1330, "Differences between the converter and the project: "},
+    {1331, "Field"},
+    {1332, "Converter"},
+    {1333, "Project"},
+    {1334, "Save image as..."},
+    {1335, "Create project from device..."},
+    {1336, "Close"},
+    {1337, "Checksum of the converter's image: "},
+    {1338, "   Checksum of the project's image: "},
+    {1339, "correct"},
+    {1340, "WRONG"},
+    {1341, "The project cannot be compiled, so nothing is compared: "},
+    {1342, "Configuration image (*.bin)"},
+    {1343, "The file already exists. Replace it?"},
+    {1344, "The image could not be saved: "},
+    {1345, "Name of the new project:"},
+    {1346, "The project was created (open it with Open Configuration): "},
+    {1347, "Filled in or left out, as the image does not carry it:"},
+    {1348, "The project could not be created: "},
+    {1349, "The converter is left in its boot loader: restart it, or run the update again."},
 };
 
 } // namespace uc::i18n

@@ -272,12 +272,20 @@ ImageComparison compareImages(std::string_view a, std::string_view b) {
     return result;
 }
 
-std::string differenceLine(const FieldDifference& d, const SideLabels& labels) {
-    const auto shown = [&d](const std::string& v) { return d.kind == ValueKind::Text ? quoted(v) : v; };
+std::string shownValue(const FieldDifference& d, const std::string& value) {
+    return d.kind == ValueKind::Text ? quoted(value) : value;
+}
+
+std::string shownValueWithUnit(const FieldDifference& d, const std::string& value) {
     std::string unit = d.unit; // " rows", " bits", " bytes": one of them is singular
-    if (d.a == "1" && unit.size() > 1 && unit.back() == 's' && unit != " ms")
+    if (value == "1" && unit.size() > 1 && unit.back() == 's' && unit != " ms")
         unit.pop_back();
-    return d.field + ": " + labels.a + " " + shown(d.a) + unit + ", " + labels.b + " " + shown(d.b);
+    return shownValue(d, value) + unit;
+}
+
+std::string differenceLine(const FieldDifference& d, const SideLabels& labels) {
+    return d.field + ": " + labels.a + " " + shownValueWithUnit(d, d.a) + ", " + labels.b + " " +
+           shownValue(d, d.b);
 }
 
 std::string checksumText(const ChecksumState& c) {

@@ -46,6 +46,10 @@ struct ImageComparison {
 // Compares two images of 26624 bytes each; throws std::invalid_argument for any other size.
 ImageComparison compareImages(std::string_view a, std::string_view b);
 
+// One side's value as a line shows it: a text in quotes with control characters escaped.
+std::string shownValue(const FieldDifference& d, const std::string& value);
+// The same with the unit: "10 rows", "1 row", "16 bits".
+std::string shownValueWithUnit(const FieldDifference& d, const std::string& value);
 // "SNMP system name: device 'hall3', project 'hall 3'".
 std::string differenceLine(const FieldDifference& d, const SideLabels& labels = {});
 // "correct (0x00012345)" or "WRONG: stored 0x00000000, the parameter bytes sum to 0x00012345".

@@ -7,6 +7,8 @@
 #include "core/device/ping_run.hpp"
 #include "core/device/update_job.hpp"
 #include "core/device/valid_ip.hpp"
+#include "core/image/image_compiler.hpp"
+#include "ui/device/device_compare_window.hpp"
 #include "ui_boot_tcp_window.h"
 
 namespace uc::ui {
@@ -25,6 +27,7 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
     connect(m_ui->Btn_Next, &QPushButton::clicked, this, &TFBootTCP::Btn_Next_Click);
     connect(m_ui->Btn_Update, &QPushButton::clicked, this, &TFBootTCP::Btn_Update_Click);
     connect(m_ui->Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+    connect(m_ui->Btn_Read_Device, &QPushButton::clicked, this, &TFBootTCP::readFromDevice);
     showAddressPage(true);
     Set_Lang();
 }
@@ -46,6 +49,7 @@ void TFBootTCP::Set_Lang() {
     m_ui->CB_Read_Conf->setText(m_ctx.str(80));
     m_ui->Btn_Update->setText(m_ctx.str(81));
     m_ui->L_Wait->setText(m_ctx.str(1161));
+    m_ui->Btn_Read_Device->setText(m_ctx.str(1325));
 }
 
 bool TFBootTCP::optionsPageShown() const {
@@ -66,6 +70,9 @@ void TFBootTCP::showAddressPage(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{m_ui->L_Options, m_ui->CB_Firmware, m_ui->CB_Read_Firm,
                                                       m_ui->CB_Conf, m_ui->CB_Read_Conf, m_ui->Btn_Update})
         w->setVisible(!on);
+    // Reading from the converter sits beside Execute and needs the converter to have answered.
+    m_ui->Btn_Read_Device->setVisible(!on);
+    m_ui->Btn_Read_Device->setEnabled(Esegui_Ping);
     m_ui->L_Wait->hide();
 }
 
@@ -178,6 +185,45 @@ void TFBootTCP::Btn_Update_Click() {
     Start_Program(m_ctx, tool, QString(), false, m_toolWaitLimit, toQ(m_ctx.state.Workspace_Path.string()));
     m_ui->L_Wait->hide();
     m_ui->Btn_Update->setEnabled(true);
+}
+
+void TFBootTCP::readFromDevice() {
+    const std::optional<platform::Ipv4Octets> to = platform::parseIpv4Host(toStd(address()));
+    if (!Esegui_Ping || !to) {
+        m_ctx.prompts.error(this, m_ctx.str(85));
+        return;
+    }
+    m_ui->Btn_Read_Device->setEnabled(false);
+    m_ui->Btn_Update->setEnabled(false);
+    const DeviceRead read = readDeviceConfiguration(this, m_ctx, *to, m_readSettings);
+    m_ui->Btn_Read_Device->setEnabled(true);
+    m_ui->Btn_Update->setEnabled(true);
+    if (!read.ok) {
+        QString text = read.cancelled ? toQ(read.message) : m_ctx.str(1327) + toQ(read.message);
+        if (read.leftInBootLoader)
+            text += QStringLiteral("\n\n") + m_ctx.str(1349);
+        if (read.cancelled && !read.leftInBootLoader)
+            m_ctx.prompts.information(this, text);
+        else
+            m_ctx.prompts.error(this, text);
+        return;
+    }
+    if (read.leftInBootLoader) // read, but the application did not start again
+        m_ctx.prompts.error(this, toQ(read.message) + QStringLiteral("\n\n") + m_ctx.str(1349));
+    DeviceComparisonInput input;
+    input.deviceAddress = platform::formatIpv4(*to);
+    input.deviceBytes = read.bytes;
+    // The project as it is on disk now, compiled in memory: nothing is written.
+    const image::CompileResult compiled = m_ctx.state.projectActive()
+                                              ? image::compileProject(m_ctx.state.Project_Path)
+                                              : image::CompileResult{std::nullopt, "no project is open", {}};
+    if (compiled.ok())
+        input.projectBytes = image::serializeImage(*compiled.image);
+    else
+        input.projectError = compiled.error;
+    auto* window = new DeviceCompareWindow(m_ctx, std::move(input), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 void TFBootTCP::reject() {

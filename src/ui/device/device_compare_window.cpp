@@ -1,0 +1,114 @@
+#include "ui/device/device_compare_window.hpp"
+
+#include <QHeaderView>
+#include <filesystem>
+
+#include "core/app/workspace_paths.hpp"
+#include "core/image/image_layout.hpp"
+#include "core/platform/atomic_file.hpp"
+#include "ui/device/difference_model.hpp"
+#include "ui/device/import_project_dialog.hpp"
+#include "ui_device_compare_window.h"
+
+namespace uc::ui {
+
+namespace fs = std::filesystem;
+
+DeviceCompareWindow::DeviceCompareWindow(AppContext& ctx, DeviceComparisonInput input, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::DeviceCompareWindow>()), m_ctx(ctx),
+      m_input(std::move(input)), m_model(new DifferenceModel(this)) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    m_ui->setupUi(this);
+    m_ui->TV_Differences->setModel(m_model);
+    m_ui->TV_Differences->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_ui->TV_Differences->horizontalHeader()->setStretchLastSection(true);
+    m_ui->TV_Differences->verticalHeader()->setDefaultSectionSize(22);
+    if (m_input.projectBytes)
+        m_comparison = image::compareImages(m_input.deviceBytes, *m_input.projectBytes);
+    m_model->setDifferences(m_comparison.differences);
+    connect(m_ui->Btn_Save_Image, &QPushButton::clicked, this, &DeviceCompareWindow::saveImageAs);
+    connect(m_ui->Btn_Create_Project, &QPushButton::clicked, this, &DeviceCompareWindow::createProject);
+    connect(m_ui->Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
+    Set_Lang();
+    m_ui->TV_Differences->setColumnWidth(DifferenceModel::Field, 230);
+    m_ui->TV_Differences->setColumnWidth(DifferenceModel::Device, 180);
+    m_ui->Btn_Close->setFocus();
+}
+
+DeviceCompareWindow::~DeviceCompareWindow() = default;
+
+void DeviceCompareWindow::Set_Lang() {
+    setWindowTitle(m_ctx.str(1328));
+    m_ui->P_Title->setDescription(m_ctx.str(1328) + QStringLiteral(" (") + toQ(m_input.deviceAddress) +
+                                  QStringLiteral(", ") + toQ(m_ctx.state.Project_Name) + QLatin1Char(')'));
+    m_model->setHeaders(m_ctx.str(1331), m_ctx.str(1332), m_ctx.str(1333));
+    m_ui->Btn_Save_Image->setText(m_ctx.str(1334));
+    m_ui->Btn_Create_Project->setText(m_ctx.str(1335));
+    m_ui->Btn_Close->setText(m_ctx.str(1336));
+    showSummary();
+}
+
+void DeviceCompareWindow::showSummary() {
+    const auto checksum = [this](const image::ChecksumState& c) {
+        const auto hex = [](uint32_t v) {
+            return QStringLiteral("0x%1").arg(v, 8, 16, QLatin1Char('0')).toUpper();
+        };
+        return c.ok() ? m_ctx.str(1339) + QStringLiteral(" (") + hex(c.stored) + QLatin1Char(')')
+                      : m_ctx.str(1340) + QStringLiteral(" (") + hex(c.stored) + QStringLiteral(" / ") +
+                            hex(c.computed) + QLatin1Char(')');
+    };
+    const image::ChecksumState device{image::storedChecksum(m_input.deviceBytes),
+                                      image::parameterChecksum(m_input.deviceBytes)};
+    QString sums = m_ctx.str(1337) + checksum(device);
+    if (m_input.projectBytes)
+        sums += m_ctx.str(1338) + checksum(m_comparison.b);
+    m_ui->L_Checksum->setText(sums);
+    m_ui->L_Checksum->setStyleSheet(device.ok() ? QString() : QStringLiteral("color: rgb(200,0,0);"));
+
+    QString summary;
+    QString colour;
+    if (!m_input.projectBytes) {
+        summary = m_ctx.str(1341) + toQ(m_input.projectError);
+        colour = QStringLiteral("rgb(200,0,0)");
+    } else if (m_comparison.equal()) {
+        summary = m_ctx.str(1329);
+        colour = QStringLiteral("rgb(0,128,0)");
+    } else {
+        summary = m_ctx.str(1330) + QString::number(m_comparison.differences.size());
+        colour = QStringLiteral("rgb(200,0,0)");
+    }
+    m_ui->L_Summary->setText(summary);
+    m_ui->L_Summary->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(colour));
+    m_ui->TV_Differences->setVisible(m_input.projectBytes && !m_comparison.equal());
+}
+
+void DeviceCompareWindow::saveImageAs() {
+    Prompts::SaveRequest request;
+    request.caption = m_ctx.str(1334);
+    const fs::path bin =
+        m_ctx.state.projectActive() ? app::imageFolder(m_ctx.state.Project_Path) : m_ctx.state.Workspace_Path;
+    request.folder = toQ(bin.string());
+    QString name = toQ(m_input.deviceAddress);
+    name.replace(QLatin1Char('.'), QLatin1Char('-'));
+    request.proposedName = QStringLiteral("device-") + name + QStringLiteral(".bin");
+    request.filter = m_ctx.str(1342);
+    request.defaultSuffix = QStringLiteral("bin");
+    const std::optional<QString> chosen = m_ctx.prompts.saveFileName(this, request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const fs::path target = fs::path(toStd(*chosen));
+    std::error_code ec;
+    if (fs::exists(target, ec) && !m_ctx.prompts.question(this, m_ctx.str(1343)))
+        return;
+    if (const platform::Status written = platform::writeFileAtomic(target, m_input.deviceBytes);
+        !written.ok())
+        m_ctx.prompts.error(this, m_ctx.str(1344) + toQ(written.error()));
+}
+
+void DeviceCompareWindow::createProject() {
+    ImportProjectDialog dialog(m_ctx, m_input.deviceBytes, this);
+    dialog.exec();
+}
+
+} // namespace uc::ui
