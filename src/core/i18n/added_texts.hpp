@@ -143,7 +143,7 @@ inline constexpr AddedText Added_Texts[] = {
     {1335, "Create project from device..."},
     {1336, "Close"},
     {1337, "Checksum of the converter's image: "},
-    {1338, "   Checksum of the project's image: "},
+    {1338, "Checksum of the project's image: "},
     {1339, "correct"},
     {1340, "WRONG"},
     {1341, "The project cannot be compiled, so nothing is compared: "},

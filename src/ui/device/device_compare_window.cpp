@@ -52,7 +52,7 @@ void DeviceCompareWindow::Set_Lang() {
 void DeviceCompareWindow::showSummary() {
     const auto checksum = [this](const image::ChecksumState& c) {
         const auto hex = [](uint32_t v) {
-            return QStringLiteral("0x%1").arg(v, 8, 16, QLatin1Char('0')).toUpper();
+            return QStringLiteral("0x") + QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper();
         };
         return c.ok() ? m_ctx.str(1339) + QStringLiteral(" (") + hex(c.stored) + QLatin1Char(')')
                       : m_ctx.str(1340) + QStringLiteral(" (") + hex(c.stored) + QStringLiteral(" / ") +
@@ -62,7 +62,7 @@ void DeviceCompareWindow::showSummary() {
                                       image::parameterChecksum(m_input.deviceBytes)};
     QString sums = m_ctx.str(1337) + checksum(device);
     if (m_input.projectBytes)
-        sums += m_ctx.str(1338) + checksum(m_comparison.b);
+        sums += QLatin1Char('\n') + m_ctx.str(1338) + checksum(m_comparison.b);
     m_ui->L_Checksum->setText(sums);
     m_ui->L_Checksum->setStyleSheet(device.ok() ? QString() : QStringLiteral("color: rgb(200,0,0);"));
 

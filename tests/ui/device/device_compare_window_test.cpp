@@ -61,17 +61,23 @@ std::string fullImage() {
     return uc::test::readFile(uc::test::testDataDir() / "image_full" / "bank.bin");
 }
 
-// The full project as the active project, its SNMP system name changed to "hall 3" when asked.
+// The full project as the active project; when asked, changed since: its SNMP system name, a read
+// row's position and a write row switched off.
 void activateFullProject(uc::test::TestContext& t, bool changed) {
     t.activateProject("Plant");
     for (const char* doc : {"ParGen.xml", "SNMP_Trap.xml"})
         fs::copy_file(uc::test::testDataDir() / "image_full" / doc, t.state.Project_Path / doc);
     if (!changed)
         return;
-    std::string parGen = uc::test::readFile(t.state.Project_Path / "ParGen.xml");
-    const std::string from = "<SNMP_Name_of_Station>pumpsnmp<";
-    parGen.replace(parGen.find(from), from.size(), "<SNMP_Name_of_Station>hall 3<");
-    uc::test::writeFile(t.state.Project_Path / "ParGen.xml", parGen);
+    const auto edit = [&t](const char* doc, const std::string& from, const std::string& to) {
+        std::string text = uc::test::readFile(t.state.Project_Path / doc);
+        text.replace(text.find(from), from.size(), to);
+        uc::test::writeFile(t.state.Project_Path / doc, text);
+    };
+    edit("ParGen.xml", "<SNMP_Name_of_Station>pumpsnmp<", "<SNMP_Name_of_Station>hall 3<");
+    edit("SNMP_Trap.xml", "Position=\"1023\"", "Position=\"42\"");
+    edit("SNMP_Trap.xml", "<row Enable=\"Y\" Community_Name=\"private\" Type=\"String\"",
+         "<row Enable=\"N\" Community_Name=\"private\" Type=\"String\"");
 }
 
 // The window on its options page after a ping the converter answered.
@@ -115,13 +121,20 @@ private slots:
         auto* compare = w.findChild<uc::ui::DeviceCompareWindow*>();
         QVERIFY(compare);
         QVERIFY(compare->isVisible());
-        QCOMPARE(child<QLabel>(*compare, "L_Summary")->text(), t.ctx.str(1330) + QStringLiteral("1"));
+        QCOMPARE(child<QLabel>(*compare, "L_Summary")->text(), t.ctx.str(1330) + QStringLiteral("4"));
         const auto* view = child<QTableView>(*compare, "TV_Differences");
         QVERIFY(view->isVisible());
-        QCOMPARE(view->model()->rowCount(), 1);
-        QCOMPARE(modelRow(view->model(), 0),
-                 (QStringList{QStringLiteral("SNMP system name"), QStringLiteral("'pumpsnmp'"),
-                              QStringLiteral("'hall 3'")}));
+        QCOMPARE(view->model()->rowCount(), 4);
+        const QStringList expected[] = {
+            {QStringLiteral("SNMP system name"), QStringLiteral("'pumpsnmp'"), QStringLiteral("'hall 3'")},
+            {QStringLiteral("write table"), QStringLiteral("2 rows"), QStringLiteral("1 row")},
+            {QStringLiteral("read row 3 position"), QStringLiteral("1023"), QStringLiteral("42")},
+            {QStringLiteral("write row 2"),
+             QStringLiteral("'label', community 'private', position 300 bit 0, 128 bits String"),
+             QStringLiteral("none")},
+        };
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(modelRow(view->model(), row), expected[row]);
         QCOMPARE(view->model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(),
                  uc::ui::DifferenceModel::highlight());
         QVERIFY(child<QLabel>(*compare, "L_Checksum")->text().startsWith(t.ctx.str(1337) + t.ctx.str(1339)));
@@ -182,6 +195,12 @@ private slots:
         QCOMPARE(child<QLabel>(*compare, "L_Summary")->text(), t.ctx.str(1329));
         QVERIFY(!child<QTableView>(*compare, "TV_Differences")->isVisible());
         QVERIFY(compare->comparison().equal());
+        if (const char* dir = std::getenv("UC51820_SHOT_DIR")) {
+            compare->grab().save(QString::fromLocal8Bit(dir) +
+                                 QStringLiteral("/device_compare_window_equal.png"));
+            w.grab().save(QString::fromLocal8Bit(dir) +
+                          QStringLiteral("/boot_tcp_window_read_from_device.png"));
+        }
         // Keyboard: Close is the default button and takes the focus.
         QCOMPARE(compare->focusWidget(), child<QPushButton>(*compare, "Btn_Close"));
         QTest::keyClick(compare, Qt::Key_Return);
