@@ -319,5 +319,32 @@ TEST(ImageRebuild, RandomProjectsCompileRebuildAndCompileToTheSameImage) {
     }
 }
 
+// Any 26624 bytes, however damaged: a project is made, nothing breaks, and that project, made into
+// an image and imported again, gives itself back exactly.
+TEST(ImageRebuild, AnyBytesGiveAProjectThatIsStableOnceRebuilt) {
+    TempDir dir;
+    std::mt19937 rng(7);
+    const std::string full = readFile(testDataDir() / "image_full" / "bank.bin");
+    for (int n = 0; n < 40; ++n) {
+        SCOPED_TRACE("image " + std::to_string(n));
+        std::string bytes = full;
+        // Some images wholly random, the others the full image with a few hundred bytes changed.
+        if (n % 4 == 0)
+            for (char& c : bytes)
+                c = static_cast<char>(rng());
+        else
+            for (int k = 0; k < 300; ++k)
+                bytes[rng() % bytes.size()] = static_cast<char>(rng());
+        const uc::image::ImportResult first = importInto(dir, bytes, "a" + std::to_string(n));
+        ASSERT_TRUE(first.ok()) << first.error;
+        const auto compiled = uc::image::compileProject(first.projectDir);
+        ASSERT_TRUE(compiled.ok()) << compiled.error;
+        const uc::image::ImportResult second =
+            importInto(dir, uc::image::serializeImage(*compiled.image), "b" + std::to_string(n));
+        ASSERT_TRUE(second.ok());
+        EXPECT_EQ(lines(second.differences), std::vector<std::string>{});
+    }
+}
+
 } // namespace
 } // namespace uc::test
