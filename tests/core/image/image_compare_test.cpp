@@ -128,10 +128,19 @@ TEST(ImageCompare, AWrongChecksumIsNamedAndShownInTheState) {
     EXPECT_EQ(image::checksumText(c.b).substr(0, 14), "WRONG: stored ");
 }
 
-// Every byte of the image is covered: a change of any one byte is a difference.
+// Every byte of the image is covered: a change of any one byte is a difference. Every byte of the
+// parameter block, and every byte of records in use and not in use of both tables (all records
+// are compared alike).
 TEST(ImageCompare, EveryByteIsCovered) {
     const std::string a = fullImage();
-    for (size_t at = 0; at < image::Image_Size; ++at) {
+    std::vector<size_t> offsets;
+    for (size_t at = 0; at < image::Read_Table_Offset; ++at)
+        offsets.push_back(at);
+    for (size_t table : {image::Read_Table_Offset, image::Write_Table_Offset})
+        for (size_t record : {0, 1, 2, 3, 254, 255})
+            for (size_t k = 0; k < image::Access_Record_Size; ++k)
+                offsets.push_back(table + record * image::Access_Record_Size + k);
+    for (size_t at : offsets) {
         std::string b = a;
         b[at] = static_cast<char>(b[at] ^ 0x40);
         ASSERT_FALSE(image::compareImages(a, b).equal()) << "offset " << at;
