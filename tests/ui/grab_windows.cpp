@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/image/image_layout.hpp"
 #include "fake_services.hpp"
 #include "progress_window.hpp"
 #include "temp_dir.hpp"
@@ -32,6 +33,8 @@
 #include "ui/app/soft_options_window.hpp"
 #include "ui/comm/pargen_window.hpp"
 #include "ui/device/boot_tcp_window.hpp"
+#include "ui/device/device_compare_window.hpp"
+#include "ui/device/import_project_dialog.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 
@@ -204,6 +207,26 @@ void grabUpdateWindow(Grabber& g) {
     g.save(&w, "boot_tcp_options");
     child<QCheckBox>(&w, "CB_Firmware")->setChecked(false);
     g.save(&w, "boot_tcp_options_no_firmware");
+
+    // Read from device: the comparison with differences and without, and the new project's name.
+    ui::DeviceComparisonInput in;
+    in.deviceAddress = "192.168.1.10";
+    in.deviceBytes = test::readFile(test::testDataDir() / "image_full" / "bank.bin");
+    image::ConfigImage project = image::deserializeImage(in.deviceBytes);
+    project.parameters.snmpSystemName = {'h', 'a', 'l', 'l', ' ', '3'};
+    project.readRecords[2].position = 42;
+    in.projectBytes = image::serializeImage(project);
+    {
+        ui::DeviceCompareWindow c(ws.ctx(), in);
+        g.save(&c, "device_compare_differences");
+    }
+    in.projectBytes = in.deviceBytes;
+    {
+        ui::DeviceCompareWindow c(ws.ctx(), in);
+        g.save(&c, "device_compare_equal");
+    }
+    ui::ImportProjectDialog d(ws.ctx(), in.deviceBytes);
+    g.save(&d, "import_project");
 }
 
 void grabCommunication(Grabber& g) {
