@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libpugixml-dev libcli11-dev
           clang-format-14 git libgtest-dev libgmock-dev libbenchmark-dev snmp smitools libxml2-utils xvfb xauth
-          fonts-dejavu-core iputils-ping libxml2-dev hyperfine
+          fonts-dejavu-core iputils-ping libxml2-dev hyperfine python3
           dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -54,6 +54,10 @@ std::optional<std::string> sideBytes(const std::string& side, const char* label,
     const fs::path path(side);
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
+        // A folder without either document compiles to the defaults: likely the wrong folder.
+        if (!fs::exists(app::parGenFile(path), ec) && !fs::exists(app::snmpTrapFile(path), ec))
+            io.err << label << ": warning: " << path.string()
+                   << " holds neither ParGen.xml nor SNMP_Trap.xml: compared as a project without them\n";
         const image::CompileResult compiled = image::compileProject(path);
         if (!compiled.ok()) {
             io.err << label << ": " << compiled.error << "\n";

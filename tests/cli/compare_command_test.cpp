@@ -108,6 +108,13 @@ TEST(DiffCommand, ASideThatCannotBeReadOrCompiledGivesThree) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_EQ(cli({"diff", image}).code, 2);
+    // An empty folder is a project without documents, said on stderr.
+    fs::create_directory(dir / "empty");
+    const CliRun empty = cli({"diff", (dir / "empty").string(), image});
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_NE(empty.err.find("a: warning: " + (dir / "empty").string() + " holds neither ParGen.xml nor"),
+              std::string::npos)
+        << empty.err;
     EXPECT_EQ(cli({"diff", image, image, "--no-such-option"}).code, 2);
 }
 
