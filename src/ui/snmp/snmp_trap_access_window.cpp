@@ -86,8 +86,6 @@ void TFSNMP_Trap_Access::showEvent(QShowEvent* event) {
 }
 
 void TFSNMP_Trap_Access::FormShow() {
-    NByte_IN = 1024;
-    NByte_OUT = 1024;
     m_ui->ACG_SNMP_Read->Hide_Columns();
     m_ui->ACG_SNMP_Write->Hide_Columns();
 
