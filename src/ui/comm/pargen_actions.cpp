@@ -19,10 +19,11 @@ namespace uc::ui {
 
 namespace {
 
-// Added messages of this window.
-constexpr int Msg_Save_Failed = 1120;
-constexpr int Msg_Read_Failed = 1121;
-constexpr int Msg_Read_Failed_Kept = 1122;
+// String-table entries of this window's messages.
+constexpr int Entry_Discard_Question = 187;
+constexpr int Entry_Save_Failed = 1120;
+constexpr int Entry_Read_Failed = 1121;
+constexpr int Entry_Read_Failed_Kept = 1122;
 
 template <size_t N> int indexOf(const std::array<QLineEdit*, N>& chain, const QLineEdit* field) {
     for (size_t i = 0; i < N; ++i)
@@ -49,8 +50,8 @@ void TFParGen::FormShow() {
     setFields(comm::parGenFieldsFrom(load.doc));
     if (load.error) {
         m_keepBadOnSave = path;
-        m_ctx.prompts.error(this,
-                            m_ctx.str(Msg_Read_Failed) + toQ(*load.error) + m_ctx.str(Msg_Read_Failed_Kept));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Read_Failed) + toQ(*load.error) +
+                                      m_ctx.str(Entry_Read_Failed_Kept));
     }
     if (GB_PROFINET_Visible)
         E_IP[0]->setFocus(Qt::TabFocusReason);
@@ -111,7 +112,7 @@ bool TFParGen::save() {
                                        ? platform::KeepOld::AsBad
                                        : platform::KeepOld::No;
     if (const platform::Status saved = comm::saveParGen(path, fields(), keep); !saved.ok()) {
-        m_ctx.prompts.error(this, m_ctx.str(Msg_Save_Failed) + toQ(saved.error()));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Save_Failed) + toQ(saved.error()));
         return false;
     }
     m_keepBadOnSave.clear();
@@ -127,7 +128,7 @@ void TFParGen::Btn_OK_Click() {
 }
 
 void TFParGen::Btn_Cancel_Click() {
-    if (Is_Change && !m_ctx.prompts.question(this, m_ctx.str(187)))
+    if (Is_Change && !m_ctx.prompts.question(this, m_ctx.str(Entry_Discard_Question)))
         return;
     reject();
 }
