@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/app/constants.hpp"
+#include "core/app/projects.hpp"
 #include "core/app/settings.hpp"
 #include "ui/app/about_dialog.hpp"
 #include "ui/app/icons.hpp"
@@ -175,15 +176,9 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     }
     if (sender == m_ui->Btn_Open) {
         if (FOpenConf->exec() == QDialog::Accepted) {
-            const std::string name = toStd(FOpenConf->Name_Conf);
-            if (!name.empty()) {
-                state.Project_Name = name;
-                state.Project_Path = state.Projects_Path / name;
-            } else {
-                state.Project_Name.clear();
-                state.Project_Path.clear();
-            }
-            app::Set_Files(state);
+            if (const platform::Status opened = app::openProject(state, toStd(FOpenConf->Name_Conf));
+                !opened.ok())
+                m_ctx.prompts.error(this, toQ(opened.error()));
             showConfigurationLabels();
         }
         return;
