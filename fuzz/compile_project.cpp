@@ -10,14 +10,14 @@
 
 #include "core/image/image_compiler.hpp"
 #include "core/image/image_dump.hpp"
-#include "fuzz_project.hpp"
+#include "fuzz_support.hpp"
 
 namespace fs = std::filesystem;
 using uc::fuzz::fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const fs::path& folder = uc::fuzz::projectFolder("compile");
+    const fs::path& folder = uc::fuzz::runFolder("compile");
     const bool withTrap = uc::fuzz::writeProjectDocuments(folder, input);
 
     const uc::image::CompileResult result = uc::image::compileProject(folder);

@@ -12,7 +12,7 @@
 #include "core/preflight/data_area.hpp"
 #include "core/preflight/lint.hpp"
 #include "core/preflight/station_name.hpp"
-#include "fuzz_project.hpp"
+#include "fuzz_support.hpp"
 
 namespace fs = std::filesystem;
 using uc::fuzz::fail;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!uc::preflight::stationNameFaults(suggestion).empty())
         fail("suggestion breaks a rule", suggestion);
 
-    const fs::path& folder = uc::fuzz::projectFolder("preflight");
+    const fs::path& folder = uc::fuzz::runFolder("preflight");
     uc::fuzz::writeProjectDocuments(folder, input);
 
     const uc::preflight::ProjectLoad load = uc::preflight::loadProject(folder);

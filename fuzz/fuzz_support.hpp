@@ -1,7 +1,7 @@
 #pragma once
 
-// What the fuzz targets over whole projects share: a project folder for the run, the project's
-// documents written into it from the fuzzer's bytes, and stopping on a fault.
+// What the fuzz targets that read files share: a folder for the run, writing the fuzzer's bytes
+// into it (a project's documents split from them), and stopping on a fault.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // An empty temporary folder for the whole run, removed when the process ends; `tag` goes into its
 // name. Every call gives the folder of the first.
-inline const fs::path& projectFolder(const char* tag) {
+inline const fs::path& runFolder(const char* tag) {
     struct Folder {
         fs::path path;
         explicit Folder(const char* tag) {
