@@ -97,8 +97,9 @@ LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<
                                   const LanguageFolders& folders) {
     LanguagePageView view;
     const int count = languagePageCount(languages.size());
-    view.selectedText = strings[55] + languageInUse;
-    view.pageText = strings[56] + std::to_string(page) + strings[57] + std::to_string(count);
+    view.selectedText = strings[Entry_Language_Selected] + languageInUse;
+    view.pageText = strings[Entry_Language_Page] + std::to_string(page) + strings[Entry_Language_Page_Of] +
+                    std::to_string(count);
     view.previousVisible = page != 1;
     view.nextVisible = page != count;
     const int first = Language_Slots * (page - 1);
@@ -122,7 +123,8 @@ std::string chosenLanguage(const std::vector<std::string>& languages, int page, 
 }
 
 std::string languageQuestion(const StringTable& strings, const std::string& from, const std::string& to) {
-    return strings[67] + from + strings[68] + to + strings[69];
+    return strings[Entry_Language_Question_Start] + from + strings[Entry_Language_Question_Middle] + to +
+           strings[Entry_Language_Question_End];
 }
 
 } // namespace uc::i18n

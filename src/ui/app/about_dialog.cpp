@@ -24,6 +24,12 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
     Set_Lang();
 }
 
+namespace {
+
+constexpr int Entry_Workspace = 1109; // string-table entry above the workspace's path
+
+} // namespace
+
 TFAbout::~TFAbout() = default;
 
 void TFAbout::Set_Lang() {
@@ -32,7 +38,7 @@ void TFAbout::Set_Lang() {
     QLabel* workspace = m_ui->L_Workspace;
     const QString folder = QString::fromStdString(m_ctx.state.Workspace_Path.string());
     const QString shown = workspace->fontMetrics().elidedText(folder, Qt::ElideMiddle, workspace->width());
-    workspace->setText(m_ctx.str(1109).toHtmlEscaped() + QStringLiteral("<br><a href=\"") +
+    workspace->setText(m_ctx.str(Entry_Workspace).toHtmlEscaped() + QStringLiteral("<br><a href=\"") +
                        QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped() +
                        QStringLiteral("\">") + shown.toHtmlEscaped() + QStringLiteral("</a>"));
     workspace->setToolTip(folder);

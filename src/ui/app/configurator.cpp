@@ -26,7 +26,8 @@ int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown) 
 
     QtPrompts prompts;
     if (report.workspaceError) {
-        prompts.error(nullptr, QString::fromStdString(strings[1108] + *report.workspaceError));
+        prompts.error(nullptr, QString::fromStdString(strings[app::Entry_Workspace_Not_Created] +
+                                                      *report.workspaceError));
         return 1;
     }
     DesktopBrowser browser;
@@ -39,7 +40,8 @@ int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown) 
     TFTravioFirmWare mainWindow(ctx);
     mainWindow.show();
     if (report.settingsError)
-        prompts.error(&mainWindow, ctx.str(1104) + QString::fromStdString(*report.settingsError));
+        prompts.error(&mainWindow, ctx.str(app::Entry_Settings_Unreadable) +
+                                       QString::fromStdString(*report.settingsError));
     if (quitWhenShown)
         QTimer::singleShot(0, &mainWindow, [] { QCoreApplication::quit(); });
     return QApplication::exec();
@@ -50,7 +52,7 @@ int printOfferedLanguages(const app::WorkspaceLocation& location) {
     i18n::StringTable strings;
     const app::StartupReport report = app::startUp(state, strings, location);
     if (report.workspaceError) {
-        std::cerr << strings[1108] << *report.workspaceError << "\n";
+        std::cerr << strings[app::Entry_Workspace_Not_Created] << *report.workspaceError << "\n";
         return 1;
     }
     const std::vector<std::filesystem::path> folders = state.languageFolders();

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/app/constants.hpp"
+#include "core/app/projects.hpp"
 #include "core/app/settings.hpp"
 #include "ui/app/about_dialog.hpp"
 #include "ui/app/icons.hpp"
@@ -25,6 +26,24 @@
 namespace uc::ui {
 
 namespace {
+
+// String-table entries of this window.
+constexpr int Entry_Begin = 0;
+constexpr int Entry_Step_1 = 1; // the steps' labels follow in order
+constexpr int Entry_No_Project = 9;
+constexpr int Entry_No_Project_Hint = 10;
+constexpr int Entry_Project_Open = 11;
+constexpr int Entry_Info_Hint = 12;
+constexpr int Entry_Options_Hint = 13;
+constexpr int Entry_Close_Hint = 14;
+constexpr int Entry_New_Version = 16;
+constexpr int Entry_New = 17;
+constexpr int Entry_Open = 18;
+constexpr int Entry_Set_Communication = 19;
+constexpr int Entry_Update_Device = 20;
+constexpr int Entry_Profinet_Xml = 21;
+constexpr int Entry_Snmp_Access = 961;
+constexpr int Entry_Snmp_Mib = 962;
 
 constexpr int First_Check_Ms = 60000;
 constexpr int Later_Checks_Ms = 7200000;
@@ -104,24 +123,24 @@ void TFTravioFirmWare::createWindows() {
 }
 
 void TFTravioFirmWare::Set_Lang() {
-    m_ui->L_Begin->setText(m_ctx.str(0));
+    m_ui->L_Begin->setText(m_ctx.str(Entry_Begin));
     for (int i = 0; i < 6; ++i)
-        m_steps[i]->setText(m_ctx.str(i + 1));
-    m_ui->Btn_Info->setToolTip(m_ctx.str(12));
-    m_ui->Btn_Opz->setToolTip(m_ctx.str(13));
-    m_ui->Btn_Close->setToolTip(m_ctx.str(14));
+        m_steps[i]->setText(m_ctx.str(Entry_Step_1 + i));
+    m_ui->Btn_Info->setToolTip(m_ctx.str(Entry_Info_Hint));
+    m_ui->Btn_Opz->setToolTip(m_ctx.str(Entry_Options_Hint));
+    m_ui->Btn_Close->setToolTip(m_ctx.str(Entry_Close_Hint));
     // The link target stays; only its text follows the language.
     const QString link = m_ui->LL_Update->property("link").toString();
     if (!link.isEmpty())
         m_ui->LL_Update->setText(
-            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
-    m_ui->Btn_New->setText(m_ctx.str(17));
-    m_ui->Btn_Open->setText(m_ctx.str(18));
-    m_ui->Btn_Prm_Gen->setText(m_ctx.str(19));
-    m_ui->Btn_CreateBin->setText(m_ctx.str(20));
-    m_ui->Btn_PROFINET_XML->setText(m_ctx.str(21));
-    m_ui->Btn_SNMP_Trap->setText(m_ctx.str(961));
-    m_ui->Btn_SNMP_MIB->setText(m_ctx.str(962));
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(Entry_New_Version).toHtmlEscaped()));
+    m_ui->Btn_New->setText(m_ctx.str(Entry_New));
+    m_ui->Btn_Open->setText(m_ctx.str(Entry_Open));
+    m_ui->Btn_Prm_Gen->setText(m_ctx.str(Entry_Set_Communication));
+    m_ui->Btn_CreateBin->setText(m_ctx.str(Entry_Update_Device));
+    m_ui->Btn_PROFINET_XML->setText(m_ctx.str(Entry_Profinet_Xml));
+    m_ui->Btn_SNMP_Trap->setText(m_ctx.str(Entry_Snmp_Access));
+    m_ui->Btn_SNMP_MIB->setText(m_ctx.str(Entry_Snmp_Mib));
     m_ui->Btn_Check->setText(m_ctx.str(preflight::Entry_Check_Project));
     showConfigurationLabels();
 }
@@ -140,11 +159,11 @@ void TFTravioFirmWare::Change_Language() {
 
 void TFTravioFirmWare::showConfigurationLabels() {
     if (m_ctx.state.projectActive()) {
-        m_ui->L_Name_Conf->setText(m_ctx.str(11));
+        m_ui->L_Name_Conf->setText(m_ctx.str(Entry_Project_Open));
         m_ui->L_Name_Conf_L2->setText(toQ(m_ctx.state.Project_Name));
     } else {
-        m_ui->L_Name_Conf->setText(m_ctx.str(9));
-        m_ui->L_Name_Conf_L2->setText(m_ctx.str(10));
+        m_ui->L_Name_Conf->setText(m_ctx.str(Entry_No_Project));
+        m_ui->L_Name_Conf_L2->setText(m_ctx.str(Entry_No_Project_Hint));
     }
 }
 
@@ -157,15 +176,9 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     }
     if (sender == m_ui->Btn_Open) {
         if (FOpenConf->exec() == QDialog::Accepted) {
-            const std::string name = toStd(FOpenConf->Name_Conf);
-            if (!name.empty()) {
-                state.Project_Name = name;
-                state.Project_Path = state.Projects_Path / name;
-            } else {
-                state.Project_Name.clear();
-                state.Project_Path.clear();
-            }
-            app::Set_Files(state);
+            if (const platform::Status opened = app::openProject(state, toStd(FOpenConf->Name_Conf));
+                !opened.ok())
+                m_ctx.prompts.error(this, toQ(opened.error()));
             showConfigurationLabels();
         }
         return;
@@ -181,7 +194,7 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     if (sender == m_ui->Btn_Opz) {
         if (FSoftOptions->exec() == QDialog::Accepted) {
             if (const platform::Status saved = app::Save_Setting(state); !saved.ok())
-                m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(saved.error()));
+                m_ctx.prompts.error(this, m_ctx.str(app::Entry_Settings_Not_Saved) + toQ(saved.error()));
             applyTimerRule();
         }
         return;
@@ -231,7 +244,7 @@ void TFTravioFirmWare::Timer_UpdateTimer() {
         const QString link = QString::fromLatin1(app::Maker_Download_Url);
         m_ui->LL_Update->setProperty("link", link);
         m_ui->LL_Update->setText(
-            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(Entry_New_Version).toHtmlEscaped()));
         m_ui->LL_Update->show();
     } else {
         m_ui->LL_Update->hide();
@@ -261,7 +274,7 @@ bool TFTravioFirmWare::eventFilter(QObject* watched, QEvent* event) {
 void TFTravioFirmWare::closeEvent(QCloseEvent* event) {
     // The settings are written at every close; a failure is shown and the program still closes.
     if (const platform::Status saved = app::Save_Setting(m_ctx.state); !saved.ok())
-        m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(saved.error()));
+        m_ctx.prompts.error(this, m_ctx.str(app::Entry_Settings_Not_Saved) + toQ(saved.error()));
     event->accept();
 }
 

@@ -13,6 +13,32 @@
 
 namespace uc::ui {
 
+namespace {
+
+// String-table entries of this window.
+constexpr int Entry_Caption = 70;
+constexpr int Entry_Address_Label = 71;
+constexpr int Entry_Ping_Label = 72;
+constexpr int Entry_Ping = 73;
+constexpr int Entry_Cancel = 74;
+constexpr int Entry_Next = 75;
+constexpr int Entry_Options_Label = 76;
+constexpr int Entry_Firmware = 77;
+constexpr int Entry_Read_Firmware = 78;
+constexpr int Entry_Project = 79;
+constexpr int Entry_Read_Project = 80;
+constexpr int Entry_Update = 81;
+constexpr int Entry_Device_Found = 82;
+constexpr int Entry_Device_Not_Found = 83;
+constexpr int Entry_Bad_Address = 84;
+constexpr int Entry_Ping_First = 85;
+constexpr int Entry_Job_Not_Written = 1160;
+constexpr int Entry_Waiting_For_Tool = 1161;
+constexpr int Entry_Read_Device = 1325;
+constexpr int Entry_Pinging = 1162;
+
+} // namespace
+
 TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFBootTCP>()), m_ctx(ctx) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
@@ -35,21 +61,21 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
 TFBootTCP::~TFBootTCP() = default;
 
 void TFBootTCP::Set_Lang() {
-    setWindowTitle(m_ctx.str(70));
-    m_ui->P_Title->setDescription(m_ctx.str(70));
-    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(app::Model_Code));
-    m_ui->L_Ping->setText(m_ctx.str(72));
-    m_ui->Btn_Ping->setText(m_ctx.str(73));
-    m_ui->Btn_Cancel->setText(m_ctx.str(74));
-    m_ui->Btn_Next->setText(m_ctx.str(75));
-    m_ui->L_Options->setText(m_ctx.str(76));
-    m_ui->CB_Firmware->setText(m_ctx.str(77));
-    m_ui->CB_Read_Firm->setText(m_ctx.str(78));
-    m_ui->CB_Conf->setText(m_ctx.str(79));
-    m_ui->CB_Read_Conf->setText(m_ctx.str(80));
-    m_ui->Btn_Update->setText(m_ctx.str(81));
-    m_ui->L_Wait->setText(m_ctx.str(1161));
-    m_ui->Btn_Read_Device->setText(m_ctx.str(1325));
+    setWindowTitle(m_ctx.str(Entry_Caption));
+    m_ui->P_Title->setDescription(m_ctx.str(Entry_Caption));
+    m_ui->L_IP_Address->setText(m_ctx.str(Entry_Address_Label) + QString::fromLatin1(app::Model_Code));
+    m_ui->L_Ping->setText(m_ctx.str(Entry_Ping_Label));
+    m_ui->Btn_Ping->setText(m_ctx.str(Entry_Ping));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_Cancel));
+    m_ui->Btn_Next->setText(m_ctx.str(Entry_Next));
+    m_ui->L_Options->setText(m_ctx.str(Entry_Options_Label));
+    m_ui->CB_Firmware->setText(m_ctx.str(Entry_Firmware));
+    m_ui->CB_Read_Firm->setText(m_ctx.str(Entry_Read_Firmware));
+    m_ui->CB_Conf->setText(m_ctx.str(Entry_Project));
+    m_ui->CB_Read_Conf->setText(m_ctx.str(Entry_Read_Project));
+    m_ui->Btn_Update->setText(m_ctx.str(Entry_Update));
+    m_ui->L_Wait->setText(m_ctx.str(Entry_Waiting_For_Tool));
+    m_ui->Btn_Read_Device->setText(m_ctx.str(Entry_Read_Device));
 }
 
 bool TFBootTCP::optionsPageShown() const {
@@ -86,7 +112,7 @@ void TFBootTCP::FormShow() {
     showAddressPage(true);
     m_ui->LPing->clear();
     Esegui_Ping = false;
-    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(app::Model_Code));
+    m_ui->L_IP_Address->setText(m_ctx.str(Entry_Address_Label) + QString::fromLatin1(app::Model_Code));
     const std::string& last = m_ctx.state.Last_IP_Address;
     std::string o1, o2, o3, o4;
     if (!last.empty() && device::Valid_IP(last, o1, o2, o3, o4)) {
@@ -132,7 +158,7 @@ void TFBootTCP::Btn_Ping_Click() {
     Esegui_Ping = false;
     m_ui->Btn_Ping->setEnabled(false);
     m_ui->Btn_Next->setEnabled(false);
-    setPingResult(1162, QColor(110, 110, 110));
+    setPingResult(Entry_Pinging, QColor(110, 110, 110));
     const auto pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
     device::PingRunSeams seams;
     seams.now = [this] { return m_ctx.clock.now(); };
@@ -145,11 +171,11 @@ void TFBootTCP::Btn_Ping_Click() {
     const device::PingResult result = device::runPing(toStd(address()), seams);
     Esegui_Ping = result == device::PingResult::Found;
     if (result == device::PingResult::Found)
-        setPingResult(82, QColor(0, 128, 0));
+        setPingResult(Entry_Device_Found, QColor(0, 128, 0));
     else if (result == device::PingResult::NotFound)
-        setPingResult(83, QColor(255, 0, 0));
+        setPingResult(Entry_Device_Not_Found, QColor(255, 0, 0));
     else
-        setPingResult(84, QColor(255, 0, 0));
+        setPingResult(Entry_Bad_Address, QColor(255, 0, 0));
     m_ui->Btn_Ping->setEnabled(true);
     m_ui->Btn_Next->setEnabled(true);
     m_pinging = false;
@@ -157,7 +183,7 @@ void TFBootTCP::Btn_Ping_Click() {
 
 void TFBootTCP::Btn_Next_Click() {
     if (!Esegui_Ping) {
-        m_ctx.prompts.error(this, m_ctx.str(85));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Ping_First));
         return;
     }
     showAddressPage(false);
@@ -174,7 +200,7 @@ void TFBootTCP::Btn_Update_Click() {
                  m_ui->CB_Read_Conf->isChecked()};
     if (const platform::Status written = device::Compile_XML_Parameter(in, m_ctx.state.Workspace_Path);
         !written.ok()) {
-        m_ctx.prompts.error(this, m_ctx.str(1160) + toQ(written.error()));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Job_Not_Written) + toQ(written.error()));
         return;
     }
     m_ui->Btn_Update->setEnabled(false);

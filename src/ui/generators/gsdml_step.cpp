@@ -20,12 +20,13 @@ void runGsdmlSaveStage(AppContext& ctx, QWidget* parent, const QString& composed
     const std::filesystem::path target =
         std::filesystem::path(toStd(QFileInfo(*chosen).absolutePath())) / toStd(composedName);
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.str(196)))
+    if (std::filesystem::exists(target, ec) &&
+        !ctx.prompts.question(parent, ctx.str(generators::Entry_Gsdml_Overwrite)))
         return;
 
     if (const platform::Status written = generators::writeGsdmlFile(ctx.state.ParGen_File, target);
         !written.ok())
-        ctx.prompts.error(parent, ctx.str(1156) + toQ(written.error()));
+        ctx.prompts.error(parent, ctx.str(generators::Entry_Gsdml_Not_Written) + toQ(written.error()));
 }
 
 } // namespace uc::ui

@@ -18,14 +18,15 @@ void runMibStep(AppContext& ctx, QWidget* parent) {
     state.SaveMIB_FileName = target;
 
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.str(1103)))
+    if (std::filesystem::exists(target, ec) &&
+        !ctx.prompts.question(parent, ctx.str(generators::Entry_Mib_Overwrite)))
         return;
 
     const generators::MibWriteResult result = generators::writeMibFile(state.SNMP_Trap_File, target);
     if (result.refusal)
         ctx.prompts.error(parent, toQ(generators::mibRefusalText(*result.refusal, ctx.strings)));
     else if (result.error)
-        ctx.prompts.error(parent, ctx.str(1157) + toQ(*result.error));
+        ctx.prompts.error(parent, ctx.str(generators::Entry_Mib_Not_Written) + toQ(*result.error));
 }
 
 } // namespace uc::ui

@@ -6,6 +6,20 @@
 
 namespace uc::ui {
 
+namespace {
+
+// String-table entries of this window.
+constexpr int Entry_Caption = 188;
+constexpr int Entry_Subtitle = 189;
+constexpr int Entry_Select_Name = 190;
+constexpr int Entry_Fixed_Part = 191;
+constexpr int Entry_User_Part = 192;
+constexpr int Entry_Fixed_Part_2 = 193;
+constexpr int Entry_OK = 194;
+constexpr int Entry_Cancel = 195;
+
+} // namespace
+
 TFProfinetFileName::TFProfinetFileName(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFProfinetFileName>()),
       m_ctx(ctx), m_startDay{ctx.startDate.year(), ctx.startDate.month(), ctx.startDate.day()} {
@@ -22,14 +36,14 @@ TFProfinetFileName::TFProfinetFileName(AppContext& ctx, QWidget* parent)
 TFProfinetFileName::~TFProfinetFileName() = default;
 
 void TFProfinetFileName::Set_Lang() {
-    setWindowTitle(m_ctx.str(188));
-    m_ui->P_Title->setDescription(m_ctx.str(189));
-    m_ui->L_Select_Name->setText(m_ctx.str(190));
-    m_ui->L_FixPart_1->setText(m_ctx.str(191));
-    m_ui->L_UsedPart->setText(m_ctx.str(192));
-    m_ui->L_FixPart_2->setText(m_ctx.str(193));
-    m_ui->Btn_OK->setText(m_ctx.str(194));
-    m_ui->Btn_Cancel->setText(m_ctx.str(195));
+    setWindowTitle(m_ctx.str(Entry_Caption));
+    m_ui->P_Title->setDescription(m_ctx.str(Entry_Subtitle));
+    m_ui->L_Select_Name->setText(m_ctx.str(Entry_Select_Name));
+    m_ui->L_FixPart_1->setText(m_ctx.str(Entry_Fixed_Part));
+    m_ui->L_UsedPart->setText(m_ctx.str(Entry_User_Part));
+    m_ui->L_FixPart_2->setText(m_ctx.str(Entry_Fixed_Part_2));
+    m_ui->Btn_OK->setText(m_ctx.str(Entry_OK));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_Cancel));
 }
 
 void TFProfinetFileName::showEvent(QShowEvent* event) {
@@ -41,7 +55,7 @@ void TFProfinetFileName::Btn_OKClick() {
     const std::string userPart = toStd(m_ui->E_XML_User->text());
     // The name becomes a file in the chosen folder: nothing in it may lead elsewhere.
     if (!generators::isSafeGsdmlUserPart(userPart)) {
-        m_ctx.prompts.error(this, m_ctx.str(1155));
+        m_ctx.prompts.error(this, m_ctx.str(generators::Entry_User_Part_Refused));
         m_ui->E_XML_User->setFocus();
         return;
     }
