@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "core/app/projects.hpp"
+#include "ui/platform/shared_entries.hpp"
 #include "ui_new_project_dialog.h"
 
 namespace uc::ui {
@@ -13,8 +14,6 @@ namespace {
 constexpr int Entry_Caption = 38;
 constexpr int Entry_Subtitle = 39;
 constexpr int Entry_Name_Label = 40;
-constexpr int Entry_OK = 41;
-constexpr int Entry_Cancel = 42;
 
 } // namespace
 
@@ -35,8 +34,8 @@ void TFNew_Project::Set_Lang() {
     setWindowTitle(m_ctx.str(Entry_Caption));
     m_ui->P_Title->setDescription(m_ctx.str(Entry_Subtitle));
     m_ui->Label1->setText(m_ctx.str(Entry_Name_Label));
-    m_ui->Btn_OK->setText(m_ctx.str(Entry_OK));
-    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_Cancel));
+    m_ui->Btn_OK->setText(m_ctx.str(Entry_New_Project_OK));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_New_Project_Cancel));
 }
 
 void TFNew_Project::showEvent(QShowEvent* event) {

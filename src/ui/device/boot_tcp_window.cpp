@@ -9,6 +9,7 @@
 #include "core/device/valid_ip.hpp"
 #include "core/image/image_compiler.hpp"
 #include "ui/device/device_compare_window.hpp"
+#include "ui/platform/shared_entries.hpp"
 #include "ui_boot_tcp_window.h"
 
 namespace uc::ui {
@@ -20,7 +21,6 @@ constexpr int Entry_Caption = 70;
 constexpr int Entry_Address_Label = 71;
 constexpr int Entry_Ping_Label = 72;
 constexpr int Entry_Ping = 73;
-constexpr int Entry_Cancel = 74;
 constexpr int Entry_Next = 75;
 constexpr int Entry_Options_Label = 76;
 constexpr int Entry_Firmware = 77;
@@ -34,8 +34,9 @@ constexpr int Entry_Bad_Address = 84;
 constexpr int Entry_Ping_First = 85;
 constexpr int Entry_Job_Not_Written = 1160;
 constexpr int Entry_Waiting_For_Tool = 1161;
-constexpr int Entry_Read_Device = 1325;
 constexpr int Entry_Pinging = 1162;
+constexpr int Entry_Device_Not_Read = 1327;
+constexpr int Entry_Left_In_Boot_Loader = 1349;
 
 } // namespace
 
@@ -66,7 +67,7 @@ void TFBootTCP::Set_Lang() {
     m_ui->L_IP_Address->setText(m_ctx.str(Entry_Address_Label) + QString::fromLatin1(app::Model_Code));
     m_ui->L_Ping->setText(m_ctx.str(Entry_Ping_Label));
     m_ui->Btn_Ping->setText(m_ctx.str(Entry_Ping));
-    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_Cancel));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_Update_Cancel));
     m_ui->Btn_Next->setText(m_ctx.str(Entry_Next));
     m_ui->L_Options->setText(m_ctx.str(Entry_Options_Label));
     m_ui->CB_Firmware->setText(m_ctx.str(Entry_Firmware));
@@ -216,7 +217,7 @@ void TFBootTCP::Btn_Update_Click() {
 void TFBootTCP::readFromDevice() {
     const std::optional<platform::Ipv4Octets> to = platform::parseIpv4Host(toStd(address()));
     if (!Esegui_Ping || !to) {
-        m_ctx.prompts.error(this, m_ctx.str(85));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Ping_First));
         return;
     }
     m_ui->Btn_Read_Device->setEnabled(false);
@@ -225,9 +226,10 @@ void TFBootTCP::readFromDevice() {
     m_ui->Btn_Read_Device->setEnabled(true);
     m_ui->Btn_Update->setEnabled(true);
     if (!read.ok) {
-        QString text = read.cancelled ? toQ(read.message) : m_ctx.str(1327) + toQ(read.message);
+        QString text =
+            read.cancelled ? toQ(read.message) : m_ctx.str(Entry_Device_Not_Read) + toQ(read.message);
         if (read.leftInBootLoader)
-            text += QStringLiteral("\n\n") + m_ctx.str(1349);
+            text += QStringLiteral("\n\n") + m_ctx.str(Entry_Left_In_Boot_Loader);
         if (read.cancelled && !read.leftInBootLoader)
             m_ctx.prompts.information(this, text);
         else
@@ -235,7 +237,8 @@ void TFBootTCP::readFromDevice() {
         return;
     }
     if (read.leftInBootLoader) // read, but the application did not start again
-        m_ctx.prompts.error(this, toQ(read.message) + QStringLiteral("\n\n") + m_ctx.str(1349));
+        m_ctx.prompts.error(this, toQ(read.message) + QStringLiteral("\n\n") +
+                                      m_ctx.str(Entry_Left_In_Boot_Loader));
     DeviceComparisonInput input;
     input.deviceAddress = platform::formatIpv4(*to);
     input.deviceBytes = read.bytes;

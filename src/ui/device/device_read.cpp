@@ -7,15 +7,23 @@
 
 #include "boot/read_back.hpp"
 #include "boot/udp_transport.hpp"
+#include "ui/platform/shared_entries.hpp"
 
 namespace uc::ui {
 
+namespace {
+
+// String-table entry of the read's progress.
+constexpr int Entry_Reading = 1326;
+
+} // namespace
+
 DeviceRead readDeviceConfiguration(QWidget* parent, AppContext& ctx, const platform::Ipv4Octets& address,
                                    const DeviceReadSettings& settings) {
-    QProgressDialog progress(ctx.str(1326), ctx.str(74), 0, static_cast<int>(boot::Config_Image_Size),
-                             parent);
+    QProgressDialog progress(ctx.str(Entry_Reading), ctx.str(Entry_Update_Cancel), 0,
+                             static_cast<int>(boot::Config_Image_Size), parent);
     progress.setObjectName(QStringLiteral("DeviceReadProgress"));
-    progress.setWindowTitle(ctx.str(1325));
+    progress.setWindowTitle(ctx.str(Entry_Read_Device));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);

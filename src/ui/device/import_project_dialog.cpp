@@ -1,9 +1,20 @@
 #include "ui/device/import_project_dialog.hpp"
 
 #include "core/image/image_rebuild.hpp"
+#include "ui/platform/shared_entries.hpp"
 #include "ui_import_project_dialog.h"
 
 namespace uc::ui {
+
+namespace {
+
+// String-table entries of this window.
+constexpr int Entry_Name_Label = 1345;
+constexpr int Entry_Project_Created = 1346;
+constexpr int Entry_Image_Notes = 1347;
+constexpr int Entry_Import_Failed = 1348;
+
+} // namespace
 
 ImportProjectDialog::ImportProjectDialog(AppContext& ctx, std::string imageBytes, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::ImportProjectDialog>()), m_ctx(ctx),
@@ -21,14 +32,14 @@ ImportProjectDialog::ImportProjectDialog(AppContext& ctx, std::string imageBytes
 ImportProjectDialog::~ImportProjectDialog() = default;
 
 void ImportProjectDialog::Set_Lang() {
-    QString title = m_ctx.str(1335);
+    QString title = m_ctx.str(Entry_Create_Project_From_Device);
     while (title.endsWith(QLatin1Char('.')))
         title.chop(1);
     setWindowTitle(title);
     m_ui->P_Title->setDescription(title);
-    m_ui->L_Name->setText(m_ctx.str(1345));
-    m_ui->Btn_OK->setText(m_ctx.str(41));
-    m_ui->Btn_Cancel->setText(m_ctx.str(42));
+    m_ui->L_Name->setText(m_ctx.str(Entry_Name_Label));
+    m_ui->Btn_OK->setText(m_ctx.str(Entry_New_Project_OK));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_New_Project_Cancel));
 }
 
 void ImportProjectDialog::Btn_OK_Click() {
@@ -41,13 +52,13 @@ void ImportProjectDialog::Btn_OK_Click() {
         return;
     }
     if (!r.error.empty()) {
-        m_ctx.prompts.error(this, m_ctx.str(1348) + toQ(r.error));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Import_Failed) + toQ(r.error));
         m_ui->E_Name->setFocus();
         return;
     }
-    QString text = m_ctx.str(1346) + m_ui->E_Name->text();
+    QString text = m_ctx.str(Entry_Project_Created) + m_ui->E_Name->text();
     if (!r.notes.empty() || !r.differences.empty()) {
-        text += QStringLiteral("\n\n") + m_ctx.str(1347);
+        text += QStringLiteral("\n\n") + m_ctx.str(Entry_Image_Notes);
         for (const std::string& note : r.notes)
             text += QStringLiteral("\n- ") + toQ(note);
         for (const image::FieldDifference& d : r.differences)
