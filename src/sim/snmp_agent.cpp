@@ -217,33 +217,18 @@ void removeAllUsers() {
     }
 }
 
-// The user as net-snmp's createUser line: localized keys (-l) when the privacy key is given.
-std::string createUserLine(const V3User& user, std::string& error) {
+// The user as net-snmp's createUser line; a privacy key given in hexadecimal goes in as the
+// localized key (-l).
+std::string createUserLine(const V3User& user) {
     std::string line = "createUser " + user.name;
     if (user.level == SecurityLevel::NoAuthNoPriv)
         return line;
-    if (!user.privKey || user.level != SecurityLevel::AuthPriv) {
-        line += std::string(user.sha ? " SHA" : " MD5") + " \"" + user.authPassPhrase + "\"";
-        if (user.level == SecurityLevel::AuthPriv)
-            line += std::string(user.aes ? " AES" : " DES") + " \"" + user.privPassPhrase + "\"";
+    line += std::string(user.sha ? " SHA" : " MD5") + " \"" + user.authPassPhrase + "\"";
+    if (user.level != SecurityLevel::AuthPriv)
         return line;
-    }
-    // The authentication key localized to this engine, as createUser -l expects beside the privacy key.
-    const oid* hash = user.sha ? usmHMACSHA1AuthProtocol : usmHMACMD5AuthProtocol;
-    const size_t hashLen = USM_AUTH_PROTO_SHA_LEN;
-    u_char ku[SNMP_MAXBUF_SMALL], kul[SNMP_MAXBUF_SMALL], engine[SNMP_MAXBUF_SMALL];
-    size_t kuLen = sizeof ku, kulLen = sizeof kul;
-    const size_t engineLen = snmpv3_get_engineID(engine, sizeof engine);
-    std::string pass = user.authPassPhrase;
-    if (generate_Ku(hash, static_cast<u_int>(hashLen), reinterpret_cast<const u_char*>(pass.data()),
-                    pass.size(), ku, &kuLen) != SNMPERR_SUCCESS ||
-        generate_kul(hash, static_cast<u_int>(hashLen), engine, engineLen, ku, kuLen, kul, &kulLen) !=
-            SNMPERR_SUCCESS) {
-        error = "the authentication key could not be derived";
-        return {};
-    }
-    return "createUser -l " + user.name + (user.sha ? " SHA " : " MD5 ") + hex(kul, kulLen) + " AES " +
-           hex(user.privKey->data(), user.privKey->size());
+    line += user.aes ? " AES" : " DES";
+    return line + (user.privKey ? " -l " + hex(user.privKey->data(), user.privKey->size())
+                                : " \"" + user.privPassPhrase + "\"");
 }
 
 } // namespace
@@ -301,6 +286,10 @@ platform::Status SnmpAgent::open() {
     snmp_enable_stderrlog();
     netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_ROLE, 0);
     netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_NO_ROOT_ACCESS, 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_DONT_LOG_TCPWRAPPERS_CONNECTS, 1);
+    // No SMUX master on TCP port 199: simulators side by side would fight over it.
+    std::string noSmux = "-smux";
+    add_to_init_list(noSmux.data());
     netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_PERSISTENT_DIR, m_options.stateDir.c_str());
     netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_CONFIGURATION_DIR,
                           (m_options.stateDir / "conf").c_str());
@@ -418,14 +407,8 @@ void SnmpAgent::serve(const image::ConfigImage& image) {
 
     for (const std::string& line : setup.vacmLines)
         runConfigLine(line);
-    if (setup.user) {
-        std::string error;
-        const std::string line = createUserLine(*setup.user, error);
-        if (line.empty())
-            m_log("SNMPv3 is off: " + error);
-        else
-            runConfigLine(line);
-    }
+    if (setup.user)
+        runConfigLine(createUserLine(*setup.user));
     for (const std::string& note : setup.notes)
         m_log("SNMP: " + note);
 
