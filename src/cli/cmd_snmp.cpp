@@ -6,6 +6,7 @@
 #include "cli/commands.hpp"
 #include "core/image/record_value.hpp"
 #include "core/platform/ipv4.hpp"
+#include "online/monitor_ops.hpp"
 #include "online/project_access.hpp"
 #include "online/snmp_client.hpp"
 
@@ -26,8 +27,6 @@ struct SnmpOptions {
     int retries = 1;
     std::vector<std::string> names; // get: names or OIDs; set: NAME VALUE
 };
-
-const generators::Oid Sys_Up_Time = {1, 3, 6, 1, 2, 1, 1, 3, 0};
 
 generators::Oid instanceOf(const generators::Oid& oid) {
     generators::Oid instance = oid;
@@ -252,35 +251,16 @@ int runTest(const SnmpOptions& o, Streams io) {
         io.err << "The project " << o.project << " cannot be read: " << p.access.error << "\n";
         return Exit_Failed;
     }
-    int code = Exit_Done;
-    bool any = false;
-    const auto probe = [&](SnmpVersion version, const std::string& community, const std::string& label) {
-        any = true;
-        p.version = version;
-        std::string why;
-        auto session = online::SnmpSession::open(settingsFor(o, p, community), why);
-        const online::Exchange answer = session ? session->get({Sys_Up_Time}) : online::Exchange{why, {}};
-        if (answer.ok() && !answer.vars.empty() && answer.vars[0].value) {
-            io.out << label << ": works\n";
-        } else {
-            io.out << label << ": " << (answer.ok() ? "no value" : answer.error) << "\n";
-            code = Exit_Failed;
-        }
-    };
-    for (const auto& [enabled, version] :
-         {std::pair{p.access.v1, SnmpVersion::V1}, {p.access.v2c, SnmpVersion::V2c}})
-        if (enabled)
-            for (const std::string& community : p.access.communities)
-                probe(version, community, online::versionName(version) + " community " + community);
-    if (p.access.v3) {
-        const char* level = p.access.v3->level == online::SecurityLevel::AuthPriv     ? "authPriv"
-                            : p.access.v3->level == online::SecurityLevel::AuthNoPriv ? "authNoPriv"
-                                                                                      : "noAuthNoPriv";
-        probe(SnmpVersion::V3, "", "SNMPv3 user " + p.access.v3->user + " (" + level + ")");
-    }
-    if (!any) {
+    const std::vector<online::TestLine> lines = online::testAccess(p.access, settingsFor(o, p, {}));
+    if (lines.empty()) {
         io.out << "The project enables no SNMP version with a community or user to test\n";
         return Exit_Failed;
+    }
+    int code = Exit_Done;
+    for (const online::TestLine& line : lines) {
+        io.out << line.label << ": " << (line.error.empty() ? std::string("works") : line.error) << "\n";
+        if (!line.error.empty())
+            code = Exit_Failed;
     }
     return code;
 }
