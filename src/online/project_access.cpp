@@ -15,6 +15,8 @@ ProjectAccess projectAccess(const image::ConfigImage& image, bool privacyIsHex) 
     ProjectAccess access;
     access.v1 = (p.snmpFlags & image::Snmp_Version1) != 0;
     access.v2c = (p.snmpFlags & image::Snmp_Version2) != 0;
+    access.snmpAddress = std::to_string(p.snmpIp[0]) + "." + std::to_string(p.snmpIp[1]) + "." +
+                         std::to_string(p.snmpIp[2]) + "." + std::to_string(p.snmpIp[3]);
     if (p.snmpFlags & image::Snmp_Version3) {
         V3Credentials v3;
         v3.user = image::fieldText(p.snmpV3User);

@@ -43,6 +43,7 @@ struct ProjectAccess {
     std::vector<ProjectObject> objects;   // in OID order
     std::vector<std::string> communities; // every community of the enabled rows, in table order
     std::string writeCommunity;           // the first write record's community (for the write blocks)
+    std::string snmpAddress;              // the converter's SNMP interface address, dotted
     bool ok() const { return error.empty(); }
 };
 

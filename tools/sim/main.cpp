@@ -137,10 +137,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 65535));
     app.add_option("--trap-port", trapPort, "UDP port the traps go to (default 162)")
         ->check(CLI::Range(1, 65535));
-    app.add_flag("--plc-echo", plcEcho, "The IO controller copies the write array into the read array");
-    app.add_flag("--plc-animate", plcAnimate, "The IO controller changes every read record once a second");
+    CLI::Option* echo =
+        app.add_flag("--plc-echo", plcEcho, "The IO controller copies the write array into the read array");
+    app.add_flag("--plc-animate", plcAnimate, "The IO controller changes every read record once a second")
+        ->excludes(echo);
     app.add_option("--plc-file", plcFile,
-                   "The read array's values from FILE (NAME = VALUE lines), read again when it changes");
+                   "The read array's values from FILE (NAME = VALUE lines), read again when it changes")
+        ->excludes(echo);
     CLI11_PARSE(app, argc, argv);
 
     if (!testFirmwareFile.empty()) {

@@ -18,6 +18,7 @@
 #include "ui/generators/mib_step.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/image/update_device_step.hpp"
+#include "ui/online/monitor_window.hpp"
 #include "ui/preflight/findings_window.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 #include "ui_main_window.h"
@@ -57,6 +58,8 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     };
     connect(m_ui->Btn_Check, &QAbstractButton::clicked, this,
             [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Check); });
+    connect(m_ui->Btn_Monitor, &QAbstractButton::clicked, this,
+            [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Monitor); });
     for (const auto& [button, kind] : pictures) {
         // The pictures are drawn at the size each button shows them.
         button->setIcon(icons::icon(kind, button->iconSize().width()));
@@ -99,6 +102,7 @@ void TFTravioFirmWare::createWindows() {
     FSoftOptions = new TFSoftOptions(m_ctx, this);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(m_ctx, this);
     FFindings = new TFFindings(m_ctx, FParGen, FSNMP_Trap_Access, this);
+    FMonitor = new TFMonitor(m_ctx, this);
 
     connect(&m_ctx.events, &AppEvents::languageChanged, this, &TFTravioFirmWare::Change_Language);
 }
@@ -123,6 +127,7 @@ void TFTravioFirmWare::Set_Lang() {
     m_ui->Btn_SNMP_Trap->setText(m_ctx.str(961));
     m_ui->Btn_SNMP_MIB->setText(m_ctx.str(962));
     m_ui->Btn_Check->setText(m_ctx.str(preflight::Entry_Check_Project));
+    m_ui->Btn_Monitor->setText(m_ctx.str(Entry_Monitor));
     showConfigurationLabels();
 }
 
@@ -202,6 +207,8 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
         Update_Device();
     } else if (sender == m_ui->Btn_Check) {
         FFindings->exec();
+    } else if (sender == m_ui->Btn_Monitor) {
+        FMonitor->exec();
     }
 }
 
