@@ -220,7 +220,7 @@ void MonitorWindowTest::trapsAreListedAndABusyPortIsNamed() {
     QSignalSpy set(&w, &ui::TFMonitor::setDone);
     QVERIFY(w.setSelected());
     QVERIFY(set.wait(5000));
-    QVERIFY2(shown.wait(5000), test::readFile(m_dir / "sim.log").c_str());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() > 0, 5000); // it may arrive before the SET's answer
     const QString line = child<QListWidget>(w, "LW_Traps")->item(0)->text();
     QVERIFY2(line.contains(QStringLiteral("127.0.0.1")) || line.contains(QString::fromLatin1(Address)),
              qPrintable(line));
