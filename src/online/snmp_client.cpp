@@ -190,6 +190,18 @@ std::unique_ptr<SnmpSession> SnmpSession::open(const SessionSettings& s, std::st
             }
         }
     }
+    if (s.version == SnmpVersion::V3) {
+        // net-snmp keeps each user it met with the keys of its first session: after a wrong pass
+        // phrase the right one would fail too. Every session starts from the credentials given.
+        for (struct usmUser* u = usm_get_userList(); u;) {
+            struct usmUser* next = u->next;
+            if (u->secName && user == u->secName) {
+                usm_remove_user(u);
+                usm_free_user(u);
+            }
+            u = next;
+        }
+    }
     void* handle = snmp_sess_open(&session);
     if (session.securityAuthProto)
         free(session.securityAuthProto);

@@ -267,7 +267,17 @@ void MonitorWindowTest::wrongPassPhraseShowsItsReason() {
     QVERIFY(polled.wait(10000));
     QCOMPARE(w.model()->error(0), QStringLiteral("wrong digest (authentication pass phrase)"));
     w.stopPolling();
+
+    // Corrected in the project, the pass phrase works at once: nothing of the wrong one is kept.
     useProject(parGen(Right_Pass));
+    w.hide();
+    w.show();
+    child<QLineEdit>(w, "E_Address")->setText(QString::fromLatin1(Address));
+    child<QSpinBox>(w, "SE_Port")->setValue(Snmp_Port);
+    version->setCurrentIndex(version->findText(QStringLiteral("SNMPv3 (operator)")));
+    w.startPolling();
+    QTRY_VERIFY_WITH_TIMEOUT(w.model()->error(0).isEmpty() && !w.model()->value(0).isEmpty(), 10000);
+    w.stopPolling();
 }
 
 void MonitorWindowTest::windowStaysResponsiveWhileAPollWaits() {
