@@ -6,7 +6,8 @@ add_dependencies(e2e_snmp_tests uc51820-cli uc51820-sim uc51820-update-tool)
 foreach(case EveryRecordAnswersItsCommunityAndNoOther:127.0.0.81
              SetIsEchoedIntoTheReadArrayAndReadRecordsAreNotWritable:127.0.0.82
              SnmpV3UserAtEachSecurityLevel:127.0.0.83 ChangeTrapReachesSnmptrapd:127.0.0.84
-             CommandLineGetsWalksSetsAndTests:127.0.0.85 AnSnmpPortInUseIsNamed:127.0.0.86)
+             CommandLineGetsWalksSetsAndTests:127.0.0.85 AnSnmpPortInUseIsNamed:127.0.0.86
+             OnlyTheApplicationServesTheImageInItsFlash:127.0.0.89)
     string(REPLACE ":" ";" parts ${case})
     list(GET parts 0 name)
     list(GET parts 1 address)

@@ -409,6 +409,36 @@ TEST_F(SnmpEndToEnd, CommandLineGetsWalksSetsAndTests) {
     }
 }
 
+TEST_F(SnmpEndToEnd, OnlyTheApplicationServesTheImageInItsFlash) {
+    if (!haveTool("snmpget"))
+        GTEST_SKIP() << "snmpget (package snmp) is not installed";
+    startSimulator();
+    update(Auth_Priv_Sha_Des);
+    const auto level = [&] {
+        return tool("snmpget", {"-v", "2c", "-c", "public", agent(), "GATEWAY::level.0"});
+    };
+    ASSERT_EQ(level().status, 0);
+    ::kill(sim, SIGTERM);
+    ASSERT_EQ(waitExit(sim), 0);
+    // Started in its boot loader, the converter serves no SNMP...
+    startSimulator({"--start-in-boot"});
+    ToolRun r = level();
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("Timeout"), std::string::npos) << r.output;
+    ::kill(sim, SIGTERM);
+    ASSERT_EQ(waitExit(sim), 0);
+    // net-snmp's state is kept beside the flash file: two runs so far.
+    EXPECT_NE(
+        uc::test::readFile(fs::path(flash.string() + ".snmp") / "uc51820-sim.conf").find("engineBoots 2"),
+        std::string::npos);
+    // ...started in its application, it serves the image its flash holds, with the state it kept.
+    startSimulator();
+    for (int i = 0; i < 200 && simLog().find("SNMP agent on") == std::string::npos; ++i)
+        std::this_thread::sleep_for(10ms);
+    r = level();
+    EXPECT_EQ(r.status, 0) << r.output << simLog();
+}
+
 TEST_F(SnmpEndToEnd, AnSnmpPortInUseIsNamed) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
