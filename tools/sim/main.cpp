@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
     bool plcEcho = false, plcAnimate = false;
     std::string plcFile;
     app.add_option("--snmp-address", snmpAddress, "IPv4 address of the SNMP agent (default: --address)");
-    app.add_option("--snmp-port", snmpPort, "UDP port of the SNMP agent (default 161)")
-        ->check(CLI::Range(1, 65535));
+    CLI::Option* snmpPortOption =
+        app.add_option("--snmp-port", snmpPort, "UDP port of the SNMP agent (default 161)")
+            ->check(CLI::Range(1, 65535));
     app.add_option("--trap-port", trapPort, "UDP port the traps go to (default 162)")
         ->check(CLI::Range(1, 65535));
     CLI::Option* echo =
@@ -225,7 +226,11 @@ int main(int argc, char** argv) {
     });
     if (const uc::platform::Status opened = agent.open(); !opened.ok()) {
         std::cerr << opened.error() << "\n";
-        return 1;
+        // Asked for SNMP: a failure. The default port only: the update rehearsals of a user who may
+        // not bind port 161 go on without SNMP.
+        if (snmpPortOption->count() > 0)
+            return 1;
+        std::cerr << "SNMP is not served; the boot protocol is\n";
     }
     std::optional<std::filesystem::file_time_type> plcFileTime;
     const auto readPlcFile = [&] {

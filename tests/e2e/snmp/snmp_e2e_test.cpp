@@ -456,6 +456,22 @@ TEST_F(SnmpEndToEnd, AnSnmpPortInUseIsNamed) {
                             "--snmp-port)"),
               std::string::npos)
         << r.output;
+
+    // The default port taken: said, and the boot protocol is served all the same.
+    a.sin_port = htons(161);
+    const int fd161 = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(fd161, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+    sim = spawn({bin("uc51820-sim"), "--address", address, "--flash", flash.string()}, ws / "sim.log");
+    ASSERT_GT(sim, 0);
+    for (int i = 0; i < 500 && simLog().find("converter simulator listening") == std::string::npos; ++i)
+        std::this_thread::sleep_for(10ms);
+    ::close(fd161);
+    EXPECT_NE(simLog().find("Cannot serve SNMP on " + address +
+                            " port 161: Address already in use (choose another "
+                            "--snmp-port)\nSNMP is not served; the boot protocol is\n"),
+              std::string::npos)
+        << simLog();
+    EXPECT_NE(simLog().find("converter simulator listening"), std::string::npos) << simLog();
 }
 
 } // namespace
