@@ -19,6 +19,7 @@
 #include "ui/generators/mib_step.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/image/update_device_step.hpp"
+#include "ui/online/monitor_window.hpp"
 #include "ui/preflight/findings_window.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 #include "ui_main_window.h"
@@ -76,6 +77,8 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     };
     connect(m_ui->Btn_Check, &QAbstractButton::clicked, this,
             [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Check); });
+    connect(m_ui->Btn_Monitor, &QAbstractButton::clicked, this,
+            [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Monitor); });
     for (const auto& [button, kind] : pictures) {
         // The pictures are drawn at the size each button shows them.
         button->setIcon(icons::icon(kind, button->iconSize().width()));
@@ -118,6 +121,7 @@ void TFTravioFirmWare::createWindows() {
     FSoftOptions = new TFSoftOptions(m_ctx, this);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(m_ctx, this);
     FFindings = new TFFindings(m_ctx, FParGen, FSNMP_Trap_Access, this);
+    FMonitor = new TFMonitor(m_ctx, this);
 
     connect(&m_ctx.events, &AppEvents::languageChanged, this, &TFTravioFirmWare::Change_Language);
 }
@@ -142,6 +146,7 @@ void TFTravioFirmWare::Set_Lang() {
     m_ui->Btn_SNMP_Trap->setText(m_ctx.str(Entry_Snmp_Access));
     m_ui->Btn_SNMP_MIB->setText(m_ctx.str(Entry_Snmp_Mib));
     m_ui->Btn_Check->setText(m_ctx.str(preflight::Entry_Check_Project));
+    m_ui->Btn_Monitor->setText(m_ctx.str(Entry_Monitor));
     showConfigurationLabels();
 }
 
@@ -215,6 +220,8 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
         Update_Device();
     } else if (sender == m_ui->Btn_Check) {
         FFindings->exec();
+    } else if (sender == m_ui->Btn_Monitor) {
+        FMonitor->exec();
     }
 }
 

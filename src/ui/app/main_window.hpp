@@ -25,6 +25,7 @@ class TFProfinetFileName;
 class TFSoftOptions;
 class TFSNMP_Trap_Access;
 class TFFindings;
+class TFMonitor;
 
 // The main window: the six steps, the update check and the settings file at close.
 class TFTravioFirmWare : public QWidget {
@@ -69,6 +70,7 @@ private:
     TFSoftOptions* FSoftOptions = nullptr;
     TFSNMP_Trap_Access* FSNMP_Trap_Access = nullptr;
     TFFindings* FFindings = nullptr;
+    TFMonitor* FMonitor = nullptr;
 
     bool m_timerPausedWhileActive = false;
 };
