@@ -82,11 +82,26 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    createWindows();
 }
 
 TFTravioFirmWare::~TFTravioFirmWare() = default;
+
+void TFTravioFirmWare::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The first paint is on its way to the screen: the other windows follow on the next turn of the
+    // event loop.
+    if (!m_windowsScheduled) {
+        m_windowsScheduled = true;
+        QTimer::singleShot(0, this, &TFTravioFirmWare::ensureWindows);
+    }
+}
+
+void TFTravioFirmWare::ensureWindows() {
+    if (FNew_Project) // created, or being created
+        return;
+    createWindows();
+    emit otherWindowsCreated();
+}
 
 void TFTravioFirmWare::createWindows() {
     // Creation order of the windows; each takes its texts as it is created.
@@ -149,6 +164,8 @@ void TFTravioFirmWare::showConfigurationLabels() {
 }
 
 void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
+    if (sender != m_ui->Btn_Close)
+        ensureWindows();
     app::AppState& state = m_ctx.state;
     if (sender == m_ui->Btn_New) {
         if (FNew_Project->exec() == QDialog::Accepted)
@@ -227,6 +244,7 @@ void TFTravioFirmWare::applyTimerRule() {
 
 void TFTravioFirmWare::Timer_UpdateTimer() {
     Timer_Update->stop();
+    ensureWindows();
     if (FSoftOptions->Check_Version()) {
         const QString link = QString::fromLatin1(app::Maker_Download_Url);
         m_ui->LL_Update->setProperty("link", link);
