@@ -103,7 +103,7 @@ template <class T> T* child(QWidget* w, const char* name) {
 void copyLanguages(const fs::path& to) {
     for (const auto& e : fs::directory_iterator(fs::path(UC51820_SOURCE_DIR) / "lang")) {
         const auto ext = e.path().extension();
-        if (ext == ".lng" || ext == ".bmp")
+        if (ext == ".lng" || ext == ".bmp" || ext == ".svg")
             fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
     }
 }

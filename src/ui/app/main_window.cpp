@@ -58,8 +58,7 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     connect(m_ui->Btn_Check, &QAbstractButton::clicked, this,
             [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Check); });
     for (const auto& [button, kind] : pictures) {
-        // The pictures are drawn at the size each button shows them.
-        button->setIcon(icons::icon(kind, button->iconSize().width()));
+        button->setIcon(icons::icon(kind));
         connect(button, &QAbstractButton::clicked, this, [this, b = button] { Btn_SNMP_MIB_Click(b); });
     }
 
