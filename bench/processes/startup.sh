@@ -6,8 +6,10 @@
 # startup_minimal_qt and workspace_files first). Each of the REPEATS rounds (default 3) takes
 #   - hyperfine -N -w 5 -r 40 of both programs (OUT_DIR/hyperfine-N.json and .txt),
 #   - the instructions each executes, counted by valgrind's callgrind (OUT_DIR/callgrind-*-N.out),
-#   - the peak resident set size of each (/usr/bin/time -v, OUT_DIR/rss-*-N.txt),
-# and OUT_DIR/summary.txt gathers the figures. Without a display the whole run goes under xvfb-run.
+#   - the peak resident set size of each (/usr/bin/time -v, OUT_DIR/rss-*-N.txt; OUT_DIR/counts-N.txt),
+# each for two end points: "shown" (the programs quit on the event loop's first turn after show())
+# and "painted" (--painted: the process ends once the window's first paint is over), and
+# OUT_DIR/summary.txt gathers the figures. Without a display the whole run goes under xvfb-run.
 set -eu
 build=$(cd "${1:?usage: startup.sh BUILD_DIR OUT_DIR [REPEATS]}" && pwd)
 mkdir -p "${2:?usage: startup.sh BUILD_DIR OUT_DIR [REPEATS]}"
@@ -25,6 +27,8 @@ mkdir -p "$work/MASTER" "$work/PROJECTS"
 
 gui="$build/bin/startup_configurator $work"
 minimal="$build/bin/startup_minimal_qt"
+gui_painted="$build/bin/startup_configurator --painted $work"
+minimal_painted="$build/bin/startup_minimal_qt --painted"
 export QT_QPA_PLATFORM=xcb
 
 instructions() { # total Ir of a callgrind output file
@@ -38,28 +42,36 @@ peak_rss() { # kB
 i=1
 while [ "$i" -le "$repeats" ]; do
     hyperfine -N -w 5 -r 40 --export-json "$out/hyperfine-$i.json" -n configurator "$gui" \
-        -n minimal "$minimal" >"$out/hyperfine-$i.txt" 2>&1
-    valgrind --tool=callgrind --callgrind-out-file="$out/callgrind-configurator-$i.out" $gui \
-        >"$out/callgrind-configurator-$i.log" 2>&1
-    valgrind --tool=callgrind --callgrind-out-file="$out/callgrind-minimal-$i.out" $minimal \
-        >"$out/callgrind-minimal-$i.log" 2>&1
-    /usr/bin/time -v $gui >/dev/null 2>"$out/rss-configurator-$i.txt"
-    /usr/bin/time -v $minimal >/dev/null 2>"$out/rss-minimal-$i.txt"
-
-    python3 - "$out/hyperfine-$i.json" "$i" \
-        "$(instructions "$out/callgrind-configurator-$i.out")" "$(instructions "$out/callgrind-minimal-$i.out")" \
-        "$(peak_rss "$out/rss-configurator-$i.txt")" "$(peak_rss "$out/rss-minimal-$i.txt")" \
-        >>"$out/summary.txt" <<'EOF'
+        -n minimal "$minimal" -n configurator-painted "$gui_painted" -n minimal-painted "$minimal_painted" \
+        >"$out/hyperfine-$i.txt" 2>&1
+    : >"$out/counts-$i.txt"
+    for v in configurator minimal configurator-painted minimal-painted; do
+        case $v in
+        configurator) cmd=$gui ;;
+        minimal) cmd=$minimal ;;
+        configurator-painted) cmd=$gui_painted ;;
+        minimal-painted) cmd=$minimal_painted ;;
+        esac
+        valgrind --tool=callgrind --callgrind-out-file="$out/callgrind-$v-$i.out" $cmd \
+            >"$out/callgrind-$v-$i.log" 2>&1
+        /usr/bin/time -v $cmd >/dev/null 2>"$out/rss-$v-$i.txt"
+        echo "$v $(instructions "$out/callgrind-$v-$i.out") $(peak_rss "$out/rss-$v-$i.txt")" >>"$out/counts-$i.txt"
+    done
+    python3 - "$out/hyperfine-$i.json" "$out/counts-$i.txt" "$i" >>"$out/summary.txt" <<'EOF'
 import json, sys
 runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-gui, mini = runs["configurator"], runs["minimal"]
-i, ir_gui, ir_min, rss_gui, rss_min = sys.argv[2:]
-print(f"round {i}: configurator {gui['mean']*1e3:.1f} ± {gui['stddev']*1e3:.1f} ms, "
-      f"minimal {mini['mean']*1e3:.1f} ± {mini['stddev']*1e3:.1f} ms, ratio {gui['mean']/mini['mean']:.2f} x "
-      f"(medians {gui['median']*1e3:.1f} / {mini['median']*1e3:.1f} ms = {gui['median']/mini['median']:.2f} x)")
-print(f"round {i}: instructions configurator {int(ir_gui)/1e6:.1f} M, minimal {int(ir_min)/1e6:.1f} M, "
-      f"ratio {int(ir_gui)/int(ir_min):.2f} x")
-print(f"round {i}: peak RSS configurator {int(rss_gui)/1024:.1f} MiB, minimal {int(rss_min)/1024:.1f} MiB")
+counts = {l.split()[0]: [int(x) for x in l.split()[1:]] for l in open(sys.argv[2])}
+i = sys.argv[3]
+for end in ("", "-painted"):
+    gui, mini = runs["configurator" + end], runs["minimal" + end]
+    (ir_gui, rss_gui), (ir_min, rss_min) = counts["configurator" + end], counts["minimal" + end]
+    name = "painted" if end else "shown"
+    print(f"round {i} {name}: configurator {gui['mean']*1e3:.1f} ± {gui['stddev']*1e3:.1f} ms, "
+          f"minimal {mini['mean']*1e3:.1f} ± {mini['stddev']*1e3:.1f} ms, ratio {gui['mean']/mini['mean']:.2f} x "
+          f"(medians {gui['median']*1e3:.1f} / {mini['median']*1e3:.1f} ms = {gui['median']/mini['median']:.2f} x; "
+          f"user+system {(gui['user']+gui['system'])/(mini['user']+mini['system']):.2f} x)")
+    print(f"round {i} {name}: instructions configurator {ir_gui/1e6:.1f} M, minimal {ir_min/1e6:.1f} M, "
+          f"ratio {ir_gui/ir_min:.2f} x; peak RSS configurator {rss_gui/1024:.1f} MiB, minimal {rss_min/1024:.1f} MiB")
 EOF
     i=$((i + 1))
 done
