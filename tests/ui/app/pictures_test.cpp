@@ -156,11 +156,14 @@ void PicturesTest::shippedFlagsFillTheirBoxWithoutBands() {
         const QPixmap pm = flag->pixmap();
         QCOMPARE(pm.size(), flag->size() * 2);
         QCOMPARE(pm.devicePixelRatio(), 2.0);
-        // A 3:2 flag in a square box: transparent above and below, never white.
+        // A 3:2 flag in a square box: the bands above and below stay transparent (nothing white,
+        // nothing of the drawing spilling over its edge), the flag itself is opaque.
         const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(qAlpha(image.pixel(48, 2)), 0);
-        QCOMPARE(qAlpha(image.pixel(48, 93)), 0);
-        QCOMPARE(qAlpha(image.pixel(48, 48)), 255);
+        for (int y : {0, 8, 15, 80, 88, 95})
+            for (int x = 0; x < image.width(); ++x)
+                QVERIFY2(qAlpha(image.pixel(x, y)) == 0, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        for (int x = 0; x < image.width(); ++x)
+            QCOMPARE(qAlpha(image.pixel(x, 48)), 255);
     }
     // Italiano's drawing is taken before its bitmap beside it.
     QLabel* italiano = nullptr;
