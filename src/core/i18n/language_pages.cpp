@@ -27,11 +27,14 @@ std::string withoutExtension(const std::string& fileName) {
     return fileName.substr(0, fileName.size() - Extension.size());
 }
 
-fs::path firstRegularFile(const LanguageFolders& folders, const std::string& fileName) {
+// A picture named `stem`: the first folder that has "<stem>.svg" or "<stem>.bmp" gives it, the
+// drawing before the bitmap within one folder.
+fs::path firstPicture(const LanguageFolders& folders, const std::string& stem) {
     std::error_code ec;
     for (const fs::path& folder : folders)
-        if (fs::is_regular_file(folder / fileName, ec))
-            return folder / fileName;
+        for (const char* extension : {".svg", ".bmp"})
+            if (fs::is_regular_file(folder / (stem + extension), ec))
+                return folder / (stem + extension);
     return {};
 }
 
@@ -108,9 +111,9 @@ LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<
         LanguageSlot& slot = view.languageSlots[static_cast<size_t>(i)];
         slot.shown = true;
         slot.name = withoutExtension(languages[static_cast<size_t>(first + i)]);
-        slot.flag = firstRegularFile(folders, slot.name + ".bmp");
+        slot.flag = firstPicture(folders, slot.name);
         if (slot.flag.empty())
-            slot.flag = firstRegularFile(folders, "DefaultFlag.bmp");
+            slot.flag = firstPicture(folders, "DefaultFlag");
     }
     return view;
 }

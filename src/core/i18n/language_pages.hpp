@@ -52,12 +52,13 @@ struct LanguagePageView {
 };
 
 // Update_Lang_Page: the contents of page `page` (from 1). A slot's picture is the language's own
-// "<name>.bmp" in `folder`, else "DefaultFlag.bmp", else none.
+// "<name>.svg" or "<name>.bmp" in `folder` (the drawing first), else "DefaultFlag.svg" or
+// "DefaultFlag.bmp", else none.
 LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
                                   int page, const std::string& languageInUse,
                                   const std::filesystem::path& folder);
 // The same over several folders: the language's own picture from the first folder that has one,
-// else "DefaultFlag.bmp" from the first folder that has it.
+// else the default picture from the first folder that has it.
 LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
                                   int page, const std::string& languageInUse, const LanguageFolders& folders);
 

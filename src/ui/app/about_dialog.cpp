@@ -14,7 +14,7 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     m_ui->setupUi(this);
-    m_ui->Image2->setPixmap(icons::makerLogo(m_ui->Image2->width(), m_ui->Image2->height()));
+    m_ui->Image2->setPixmap(icons::makerLogo(m_ui->Image2->size(), devicePixelRatio()));
     m_ui->Label4->setText(QString::fromLatin1(app::Maker_Host));
     for (QLabel* link : {m_ui->Image2, m_ui->Label4})
         link->installEventFilter(this);

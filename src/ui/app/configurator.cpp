@@ -1,11 +1,13 @@
 #include "ui/app/configurator.hpp"
 
 #include <QApplication>
+#include <QStyle>
 #include <QTimer>
 #include <iostream>
 
 #include "core/app/startup.hpp"
 #include "core/i18n/language_pages.hpp"
+#include "ui/app/icons.hpp"
 #include "ui/app/main_window.hpp"
 #include "ui/device/icmp_echo.hpp"
 #include "ui/platform/http_client.hpp"
@@ -24,6 +26,8 @@ int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown) 
     i18n::StringTable strings;
     const app::StartupReport report = app::startUp(state, strings, location);
 
+    // Message boxes and dialog buttons show our pictures; the style chosen stays underneath.
+    QApplication::setStyle(icons::pictureStyle(QApplication::style()->name()));
     QtPrompts prompts;
     if (report.workspaceError) {
         prompts.error(nullptr, QString::fromStdString(strings[app::Entry_Workspace_Not_Created] +

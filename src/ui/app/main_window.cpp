@@ -80,8 +80,7 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     connect(m_ui->Btn_Monitor, &QAbstractButton::clicked, this,
             [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Monitor); });
     for (const auto& [button, kind] : pictures) {
-        // The pictures are drawn at the size each button shows them.
-        button->setIcon(icons::icon(kind, button->iconSize().width()));
+        button->setIcon(icons::icon(kind));
         connect(button, &QAbstractButton::clicked, this, [this, b = button] { Btn_SNMP_MIB_Click(b); });
     }
 
@@ -104,11 +103,26 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    createWindows();
 }
 
 TFTravioFirmWare::~TFTravioFirmWare() = default;
+
+void TFTravioFirmWare::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The first paint is on its way to the screen: the other windows follow on the next turn of the
+    // event loop.
+    if (!m_windowsScheduled) {
+        m_windowsScheduled = true;
+        QTimer::singleShot(0, this, &TFTravioFirmWare::ensureWindows);
+    }
+}
+
+void TFTravioFirmWare::ensureWindows() {
+    if (FNew_Project) // created, or being created
+        return;
+    createWindows();
+    emit otherWindowsCreated();
+}
 
 void TFTravioFirmWare::createWindows() {
     // Creation order of the windows; each takes its texts as it is created.
@@ -173,6 +187,8 @@ void TFTravioFirmWare::showConfigurationLabels() {
 }
 
 void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
+    if (sender != m_ui->Btn_Close)
+        ensureWindows();
     app::AppState& state = m_ctx.state;
     if (sender == m_ui->Btn_New) {
         if (FNew_Project->exec() == QDialog::Accepted)
@@ -247,6 +263,7 @@ void TFTravioFirmWare::applyTimerRule() {
 
 void TFTravioFirmWare::Timer_UpdateTimer() {
     Timer_Update->stop();
+    ensureWindows();
     if (FSoftOptions->Check_Version()) {
         const QString link = QString::fromLatin1(app::Maker_Download_Url);
         m_ui->LL_Update->setProperty("link", link);

@@ -44,9 +44,19 @@ public:
     void applyTimerRule();
     // Shows the ready-made label texts for the active project (or none).
     void showConfigurationLabels();
+    // The other windows are created once, right after the main window's first paint, so that it
+    // shows without waiting for them. Whatever needs one of them before (a click, the update
+    // check) calls this, which creates them all at once, in their order, when they are not there.
+    void ensureWindows();
+    bool windowsCreated() const { return FFindings != nullptr; }
+
+signals:
+    // The other windows exist (emitted once).
+    void otherWindowsCreated();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,7 +70,7 @@ private:
     std::array<QLabel*, 6> m_steps{}; // L_Step_1 .. L_Step_6
     QTimer* Timer_Update;
 
-    // The other windows, created once after the main window is complete.
+    // The other windows, created once after the main window has been painted.
     TFNew_Project* FNew_Project = nullptr;
     TFOpenConf* FOpenConf = nullptr;
     TFAbout* FAbout = nullptr;
@@ -73,6 +83,7 @@ private:
     TFMonitor* FMonitor = nullptr;
 
     bool m_timerPausedWhileActive = false;
+    bool m_windowsScheduled = false;
 };
 
 } // namespace uc::ui

@@ -7,6 +7,7 @@
 #include "core/app/constants.hpp"
 #include "core/app/version_check.hpp"
 #include "core/i18n/language_pages.hpp"
+#include "ui/app/icons.hpp"
 #include "ui_soft_options_window.h"
 
 namespace uc::ui {
@@ -122,7 +123,8 @@ void TFSoftOptions::showLanguagePage(int Num_Page) {
         m_names[i]->setText(toQ(slot.name));
         QPixmap flag;
         if (slot.shown && !slot.flag.empty())
-            flag.load(QString::fromStdString(slot.flag.string()));
+            flag = icons::pictureFile(QString::fromStdString(slot.flag.string()), m_flags[i]->size(),
+                                      devicePixelRatio());
         // A picture that cannot be read counts as missing; the name stays and stays clickable.
         m_flags[i]->setPixmap(flag);
         m_flags[i]->setVisible(slot.shown && !flag.isNull());
