@@ -276,11 +276,11 @@ void MainWindowTest::otherWindowsFollowTheFirstPaintInTheirOrder() {
     QVERIFY(created.wait(5000));
     QVERIFY(!paints.windowsAtPaint.isEmpty());
     QCOMPARE(paints.windowsAtPaint.first(), false);
-    QCOMPARE(dialogNames(w),
-             (QStringList{QStringLiteral("FNew_Project"), QStringLiteral("FOpenConf"),
-                          QStringLiteral("FAbout"), QStringLiteral("FParGen"), QStringLiteral("FBootTCP"),
-                          QStringLiteral("FProfinetFileName"), QStringLiteral("FSoftOptions"),
-                          QStringLiteral("FSNMP_Trap_Access"), QStringLiteral("FFindings")}));
+    QCOMPARE(dialogNames(w), (QStringList{QStringLiteral("FNew_Project"), QStringLiteral("FOpenConf"),
+                                          QStringLiteral("FAbout"), QStringLiteral("FParGen"),
+                                          QStringLiteral("FBootTCP"), QStringLiteral("FProfinetFileName"),
+                                          QStringLiteral("FSoftOptions"), QStringLiteral("FSNMP_Trap_Access"),
+                                          QStringLiteral("FFindings"), QStringLiteral("FMonitor")}));
     // Once, for the whole run: later paints and calls keep the same windows.
     auto* options = child<ui::TFSoftOptions>(w, "FSoftOptions");
     w.update();
@@ -288,7 +288,7 @@ void MainWindowTest::otherWindowsFollowTheFirstPaintInTheirOrder() {
     QTest::qWait(20);
     QCOMPARE(created.count(), 1);
     QCOMPARE(child<ui::TFSoftOptions>(w, "FSoftOptions"), options);
-    QCOMPARE(dialogNames(w).size(), 9);
+    QCOMPARE(dialogNames(w).size(), 10);
 }
 
 void MainWindowTest::aClickBeforeTheOtherWindowsExistWaitsForThem() {
@@ -308,7 +308,7 @@ void MainWindowTest::aClickBeforeTheOtherWindowsExistWaitsForThem() {
     QTest::mouseClick(child<QToolButton>(w, "Btn_Info"), Qt::LeftButton);
     QCOMPARE(opened, QStringLiteral("FAbout"));
     QVERIFY(w.windowsCreated());
-    QCOMPARE(dialogNames(w).size(), 9);
+    QCOMPARE(dialogNames(w).size(), 10);
 }
 
 namespace {
