@@ -1,10 +1,13 @@
 // Start-up of the configurator up to its main window shown, beside a minimal Qt Widgets window
-// shown the same way, both on the platform the environment selects (offscreen when none).
+// shown the same way, both on the platform the environment selects (offscreen when none). Then the
+// time until every other window exists (they follow the main window's first paint), and Set
+// Communication and the SNMP access editor opened the first time beside the second time.
 #include <benchmark/benchmark.h>
 
 #include "qt_benchmark_main.hpp"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,9 +15,11 @@
 #include "core/app/startup.hpp"
 #include "temp_dir.hpp"
 #include "ui/app/main_window.hpp"
+#include "ui/comm/pargen_window.hpp"
 #include "ui/device/icmp_echo.hpp"
 #include "ui/platform/http_client.hpp"
 #include "ui/platform/qt_services.hpp"
+#include "ui/snmp/snmp_trap_access_window.hpp"
 
 namespace {
 
@@ -52,6 +57,91 @@ void BM_MinimalQtWindowShown(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_MinimalQtWindowShown)->Unit(benchmark::kMillisecond);
+
+// The configurator over a workspace whose active project holds both documents.
+struct Session {
+    uc::test::TempDir dir;
+    uc::app::AppState state;
+    uc::i18n::StringTable strings;
+    uc::ui::QtPrompts prompts;
+    uc::ui::DesktopBrowser browser;
+    uc::ui::ProcessLauncher launcher;
+    uc::ui::QtHttpClient http;
+    uc::ui::SteadyClock clock;
+    uc::ui::SocketIcmpEcho icmp;
+    uc::ui::AppContext ctx{state, strings, prompts, browser, launcher, http, clock, icmp};
+    std::unique_ptr<uc::ui::TFTravioFirmWare> main;
+
+    Session() {
+        uc::app::startUp(state, strings, dir.path());
+        state.Project_Name = "Bench";
+        state.Project_Path = state.Projects_Path / "Bench";
+        std::filesystem::create_directories(state.Project_Path / "bin");
+        uc::app::Set_Files(state);
+        const std::filesystem::path data = std::filesystem::path(UC51820_TEST_DATA_DIR) / "image_full";
+        std::filesystem::copy_file(data / "ParGen.xml", state.ParGen_File);
+        std::filesystem::copy_file(data / "SNMP_Trap.xml", state.SNMP_Trap_File);
+        main = std::make_unique<uc::ui::TFTravioFirmWare>(ctx);
+    }
+};
+
+// From the main window's construction until every other window exists.
+void BM_UntilEveryWindowExists(benchmark::State& st) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        Session s;
+        s.main.reset();
+        st.ResumeTiming();
+        s.main = std::make_unique<uc::ui::TFTravioFirmWare>(s.ctx);
+        s.main->show();
+        while (!s.main->windowsCreated())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        benchmark::DoNotOptimize(s.main->windowsCreated());
+    }
+}
+BENCHMARK(BM_UntilEveryWindowExists)->Unit(benchmark::kMillisecond);
+
+// A window of the running configurator shown and painted, the first or the second time. The
+// windows exist already (they were created at start); this is what the click then costs.
+template <class Window> void openWindow(benchmark::State& st, bool second) {
+    for (auto _ : st) {
+        Session s;
+        s.main->show();
+        s.main->ensureWindows();
+        QCoreApplication::processEvents();
+        auto* w = s.main->findChild<Window*>();
+        if (second) {
+            w->show();
+            QCoreApplication::processEvents();
+            w->hide();
+            QCoreApplication::processEvents();
+        }
+        QElapsedTimer timer;
+        timer.start();
+        w->show();
+        w->repaint();
+        QCoreApplication::processEvents();
+        st.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        w->hide();
+    }
+}
+
+void BM_OpenSetCommunicationFirstTime(benchmark::State& st) {
+    openWindow<uc::ui::TFParGen>(st, false);
+}
+void BM_OpenSetCommunicationSecondTime(benchmark::State& st) {
+    openWindow<uc::ui::TFParGen>(st, true);
+}
+void BM_OpenSnmpAccessEditorFirstTime(benchmark::State& st) {
+    openWindow<uc::ui::TFSNMP_Trap_Access>(st, false);
+}
+void BM_OpenSnmpAccessEditorSecondTime(benchmark::State& st) {
+    openWindow<uc::ui::TFSNMP_Trap_Access>(st, true);
+}
+BENCHMARK(BM_OpenSetCommunicationFirstTime)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSetCommunicationSecondTime)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSnmpAccessEditorFirstTime)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSnmpAccessEditorSecondTime)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,67 +4,21 @@
 // and hold nothing the layout does not allow (the decoder's problem list stays empty), and
 // compiling writes nothing: the project folder holds the two documents only.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "core/image/image_compiler.hpp"
 #include "core/image/image_dump.hpp"
+#include "fuzz_support.hpp"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A temporary project folder for the whole run, removed when the process ends.
-struct ProjectFolder {
-    fs::path path;
-    ProjectFolder() {
-        std::string pattern = (fs::temp_directory_path() / "uc51820_fuzz_compile_XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-    }
-    ~ProjectFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-const fs::path& projectFolder() {
-    static const ProjectFolder folder;
-    return folder.path;
-}
-
-void put(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        std::abort();
-}
-
-[[noreturn]] void fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
-}
-
-} // namespace
+using uc::fuzz::fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const fs::path folder = projectFolder();
-    const fs::path parGen = folder / "ParGen.xml";
-    const fs::path trap = folder / "SNMP_Trap.xml";
-    std::error_code ec;
-    fs::remove(trap, ec);
-
-    const size_t split = input.find("\n----\n");
-    put(parGen, input.substr(0, split));
-    if (split != std::string_view::npos)
-        put(trap, input.substr(split + 6));
+    const fs::path& folder = uc::fuzz::runFolder("compile");
+    const bool withTrap = uc::fuzz::writeProjectDocuments(folder, input);
 
     const uc::image::CompileResult result = uc::image::compileProject(folder);
     if (result.ok()) {
@@ -89,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("compiling wrote a file", name);
         ++entries;
     }
-    if (entries != (split == std::string_view::npos ? 1u : 2u))
+    if (entries != (withTrap ? 2u : 1u))
         fail("project folder", std::to_string(entries));
     return 0;
 }

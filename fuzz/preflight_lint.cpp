@@ -4,53 +4,20 @@
 // breaks no rule. The documents are files in a folder of the run.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "core/i18n/string_table.hpp"
 #include "core/preflight/data_area.hpp"
 #include "core/preflight/lint.hpp"
 #include "core/preflight/station_name.hpp"
+#include "fuzz_support.hpp"
 
 namespace fs = std::filesystem;
+using uc::fuzz::fail;
 
 namespace {
-
-struct ProjectFolder {
-    fs::path path;
-    ProjectFolder() {
-        std::string pattern = (fs::temp_directory_path() / "uc51820_fuzz_preflight_XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-    }
-    ~ProjectFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-const fs::path& projectFolder() {
-    static const ProjectFolder folder;
-    return folder.path;
-}
-
-void put(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        std::abort();
-}
-
-[[noreturn]] void fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
-}
 
 void checkMap(const uc::preflight::TableMap& map) {
     for (const auto& o : map.overlaps) {
@@ -74,13 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!uc::preflight::stationNameFaults(suggestion).empty())
         fail("suggestion breaks a rule", suggestion);
 
-    const fs::path folder = projectFolder();
-    std::error_code ec;
-    fs::remove(folder / "SNMP_Trap.xml", ec);
-    const size_t split = input.find("\n----\n");
-    put(folder / "ParGen.xml", input.substr(0, split));
-    if (split != std::string_view::npos)
-        put(folder / "SNMP_Trap.xml", input.substr(split + 6));
+    const fs::path& folder = uc::fuzz::runFolder("preflight");
+    uc::fuzz::writeProjectDocuments(folder, input);
 
     const uc::preflight::ProjectLoad load = uc::preflight::loadProject(folder);
     if (load.error)

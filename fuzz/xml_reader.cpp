@@ -5,48 +5,27 @@
 // encoding it does not support, an XML declaration XML 1.0 does not allow). A tree it accepted is
 // written again as well-formed XML.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 #include <libxml/parser.h>
 
 #include "core/platform/xml.hpp"
 #include "core/platform/xml_check.hpp"
+#include "fuzz_support.hpp"
 
 namespace fs = std::filesystem;
+using uc::fuzz::fail;
 
 namespace {
 
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "uc51820_fuzz_xml_XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 const fs::path& document() {
-    static const Folder folder;
-    static const fs::path file = folder.path / "doc.xml";
+    static const fs::path file = uc::fuzz::runFolder("xml") / "doc.xml";
     return file;
 }
 
 void silent(void*, xmlErrorPtr) {}
-
-[[noreturn]] void fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
-}
 
 bool libxml2Accepts(const uint8_t* data, size_t size) {
     xmlDocPtr doc = xmlReadMemory(reinterpret_cast<const char*>(data), static_cast<int>(size), "doc.xml",
@@ -72,12 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        std::ofstream out(document(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out)
-            std::abort();
-    }
+    uc::fuzz::put(document(), std::string_view(reinterpret_cast<const char*>(data), size));
     pugi::xml_document doc;
     const uc::platform::XmlLoad load = uc::platform::loadXmlFile(document(), doc);
     if (!load.exists)

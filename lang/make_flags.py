@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the shipped flag pictures: 48 x 48, 24-bit BMP, into the folder of this script."""
+"""Draws the shipped bitmap flags: 48 x 48, 24-bit BMP, into the folder of this script. The configurator
+shows the SVG drawings beside them (<name>.svg) first; the bitmaps stay for whoever reads them."""
 import os
 import struct
 

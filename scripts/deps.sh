@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the configurator need, when missing.
 set -euo pipefail
-PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libpugixml-dev libcli11-dev
-          clang-format-14 git libgtest-dev libgmock-dev libbenchmark-dev snmp smitools libxml2-utils xvfb xauth
-          fonts-dejavu-core iputils-ping libxml2-dev hyperfine
-          dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream qt6-translations-l10n)
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libpugixml-dev libcli11-dev
+          clang-format-14 git libgtest-dev libgmock-dev libbenchmark-dev snmp snmptrapd libsnmp-dev smitools libxml2-utils xvfb xauth
+          fonts-dejavu-core iputils-ping libxml2-dev hyperfine python3
+          dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream valgrind time qt6-translations-l10n)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -33,8 +33,9 @@ int runCheck(const std::string& projectDir, Streams io) {
         io.err << *parGen.error << "\n";
         return Exit_Failed;
     }
-    if (const std::optional<int> entry = comm::Controllo_Dati(comm::parGenFieldsFrom(parGen.doc))) {
-        io.out << strings[*entry] << "\n";
+    if (const std::optional<comm::ParGenCheckFailure> failure =
+            comm::Controllo_Dati(comm::parGenFieldsFrom(parGen.doc))) {
+        io.out << strings[failure->entry] << "\n";
         return Exit_Failed;
     }
 

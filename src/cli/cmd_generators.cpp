@@ -72,7 +72,7 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
             day = *parsed;
         }
         if (!generators::isSafeGsdmlUserPart(g->userPart)) {
-            io.err << "--user-part: " << i18n::StringTable()[1155] << "\n";
+            io.err << "--user-part: " << i18n::StringTable()[generators::Entry_User_Part_Refused] << "\n";
             exitCode = Exit_Failed;
             return;
         }
@@ -83,7 +83,7 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
         const fs::path target = fs::path(g->folder) / generators::composeGsdmlFileName(g->userPart, day);
         if (const platform::Status written = generators::writeGsdmlFile(app::parGenFile(g->project), target);
             !written.ok()) {
-            io.err << i18n::StringTable()[1156] << written.error() << "\n";
+            io.err << i18n::StringTable()[generators::Entry_Gsdml_Not_Written] << written.error() << "\n";
             exitCode = Exit_Failed;
             return;
         }
@@ -118,7 +118,7 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode) {
             return;
         }
         if (result.error) {
-            io.err << i18n::StringTable()[1157] << *result.error << "\n";
+            io.err << i18n::StringTable()[generators::Entry_Mib_Not_Written] << *result.error << "\n";
             exitCode = Exit_Failed;
             return;
         }

@@ -5,6 +5,7 @@
 
 #include "cli/commands.hpp"
 #include "core/app/app_state.hpp"
+#include "core/app/projects.hpp"
 #include "core/app/workspace_paths.hpp"
 #include "core/device/update_job.hpp"
 
@@ -23,22 +24,25 @@ struct JobOptions {
 };
 
 int runJob(const JobOptions& o, Streams io) {
-    if (o.project.empty() || !app::isSafeProjectName(o.project)) {
+    std::error_code ec;
+    std::filesystem::path workspace = std::filesystem::absolute(o.workspace, ec);
+    workspace = workspace.lexically_normal();
+    app::AppState state;
+    state.Projects_Path = app::projectsFolder(workspace);
+    // A job needs a project: the empty name, which opens none, is refused with the unsafe ones.
+    if (o.project.empty() || !app::openProject(state, o.project).ok()) {
         io.err << "The project name \"" << o.project
                << "\" is not allowed: it must name a folder in PROJECTS.\n";
         return Exit_Failed;
     }
-    std::error_code ec;
-    std::filesystem::path workspace = std::filesystem::absolute(o.workspace, ec);
     if (ec) {
         io.err << "The workspace folder \"" << o.workspace << "\" cannot be used: " << ec.message() << "\n";
         return Exit_Failed;
     }
-    workspace = workspace.lexically_normal();
     device::UpdateJobInput in;
     in.address = o.address;
     in.Master_Path = app::masterFolder(workspace);
-    in.Project_Path = app::projectFolder(workspace, o.project);
+    in.Project_Path = state.Project_Path;
     in.choice.CB_Firmware = !o.noFirmware;
     in.choice.CB_Conf = !o.noConfig;
     in.choice.CB_Read_Firm = !o.noReadFirmware;

@@ -8,7 +8,7 @@ class App;
 
 // uc51820-cli: a thin command line over the core.
 // Exit codes of every command: 0 done; 1 refused or failed (message on stderr, in English);
-// 2 usage error. Results go to stdout.
+// 2 usage error (diff also 3: a side cannot be read or compiled). Results go to stdout.
 namespace uc::cli {
 
 inline constexpr int Exit_Done = 0;
@@ -29,7 +29,10 @@ void setupGenerators(CLI::App& app, Streams io, int& exitCode); // gsdml, mib
 void setupJob(CLI::App& app, Streams io, int& exitCode);
 void setupPreflight(CLI::App& app, Streams io, int& exitCode); // lint, map
 void setupWorkspace(CLI::App& app, Streams io, int& exitCode);
-void setupDevice(CLI::App& app, Streams io, int& exitCode); // device read
+void setupDevice(CLI::App& app, Streams io, int& exitCode);  // device read
+void setupCompare(CLI::App& app, Streams io, int& exitCode); // diff, import-image
+void setupDevice(CLI::App& app, Streams io, int& exitCode);  // device read
+void setupSnmp(CLI::App& app, Streams io, int& exitCode);    // snmp get, walk, set, test
 
 // Parses and runs one command line; returns the exit code.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

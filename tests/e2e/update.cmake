@@ -9,7 +9,8 @@ foreach(case WritesBothImages:127.0.0.41 WritesBothImagesWithTenPercentDropped:1
              FaultyFlashIsAReadBackFailure:127.0.0.43 SilentDeviceIsATimeOut:127.0.0.44
              ReadBackOfAFreshlyWrittenImageEqualsIt:127.0.0.45 ReadOfAnErasedBankIsAChecksumFailure:127.0.0.46
              ReadBackThatFallsSilentForGood:127.0.0.47 ReadBackThatFallsSilentBriefly:127.0.0.48
-             WritesBothImagesWithTwentyPercentLostOrTenPercentDamaged:127.0.0.49 LateRequestsAreNotCarriedOut:127.0.0.50)
+             WritesBothImagesWithTwentyPercentLostOrTenPercentDamaged:127.0.0.49 LateRequestsAreNotCarriedOut:127.0.0.50
+             ReadBackComparedWithAChangedProject:127.0.0.60)
     string(REPLACE ":" ";" parts ${case})
     list(GET parts 0 name)
     list(GET parts 1 address)

@@ -2,6 +2,7 @@
 // and after a change to how they are built.
 //
 //   grab_windows OUTDIR            writes one PNG a state into OUTDIR, with stable names
+//   grab_windows --scale N OUTDIR  the same at a screen scale of N (2: a high-density screen)
 //   grab_windows --compare A B     compares the PNGs of two such folders pixel by pixel
 //
 // The style, font, screen and date are fixed, so two runs over the same code give the same pixels.
@@ -12,26 +13,31 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QToolButton>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "core/image/image_layout.hpp"
 #include "fake_services.hpp"
 #include "progress_window.hpp"
 #include "temp_dir.hpp"
 #include "ui/app/about_dialog.hpp"
+#include "ui/app/icons.hpp"
 #include "ui/app/main_window.hpp"
 #include "ui/app/new_project_dialog.hpp"
 #include "ui/app/open_conf_dialog.hpp"
 #include "ui/app/soft_options_window.hpp"
 #include "ui/comm/pargen_window.hpp"
 #include "ui/device/boot_tcp_window.hpp"
+#include "ui/device/device_compare_window.hpp"
+#include "ui/device/import_project_dialog.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 
@@ -103,7 +109,7 @@ template <class T> T* child(QWidget* w, const char* name) {
 void copyLanguages(const fs::path& to) {
     for (const auto& e : fs::directory_iterator(fs::path(UC51820_SOURCE_DIR) / "lang")) {
         const auto ext = e.path().extension();
-        if (ext == ".lng" || ext == ".bmp")
+        if (ext == ".lng" || ext == ".bmp" || ext == ".svg")
             fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
     }
 }
@@ -204,6 +210,26 @@ void grabUpdateWindow(Grabber& g) {
     g.save(&w, "boot_tcp_options");
     child<QCheckBox>(&w, "CB_Firmware")->setChecked(false);
     g.save(&w, "boot_tcp_options_no_firmware");
+
+    // Read from device: the comparison with differences and without, and the new project's name.
+    ui::DeviceComparisonInput in;
+    in.deviceAddress = "192.168.1.10";
+    in.deviceBytes = test::readFile(test::testDataDir() / "image_full" / "bank.bin");
+    image::ConfigImage project = image::deserializeImage(in.deviceBytes);
+    project.parameters.snmpSystemName = {'h', 'a', 'l', 'l', ' ', '3'};
+    project.readRecords[2].position = 42;
+    in.projectBytes = image::serializeImage(project);
+    {
+        ui::DeviceCompareWindow c(ws.ctx(), in);
+        g.save(&c, "device_compare_differences");
+    }
+    in.projectBytes = in.deviceBytes;
+    {
+        ui::DeviceCompareWindow c(ws.ctx(), in);
+        g.save(&c, "device_compare_equal");
+    }
+    ui::ImportProjectDialog d(ws.ctx(), in.deviceBytes);
+    g.save(&d, "import_project");
 }
 
 void grabCommunication(Grabber& g) {
@@ -270,6 +296,20 @@ void grabUpdateTool(Grabber& g) {
     }
 }
 
+// The message boxes as the configurator shows them (its style gives them our pictures).
+void grabMessageBoxes(Grabber& g) {
+    QMessageBox information(QMessageBox::Information, QStringLiteral("Information"),
+                            QStringLiteral("The GSDML file was written."), QMessageBox::Ok);
+    g.save(&information, "message_information");
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Confirm"),
+                         QStringLiteral("The file exists. Overwrite it?"),
+                         QMessageBox::Yes | QMessageBox::No);
+    g.save(&question, "message_question");
+    QMessageBox error(QMessageBox::Critical, QStringLiteral("Error"),
+                      QStringLiteral("Error! Project not Valid"), QMessageBox::Ok);
+    g.save(&error, "message_error");
+}
+
 int grabAll(const QString& folder) {
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
@@ -284,6 +324,7 @@ int grabAll(const QString& folder) {
     grabCommunication(g);
     grabAccessEditor(g);
     grabUpdateTool(g);
+    grabMessageBoxes(g);
     std::printf("%d grabs written to %s\n", g.count(), qPrintable(folder));
     return g.failed() ? 1 : 0;
 }
@@ -337,13 +378,19 @@ int compare(const QString& a, const QString& b) {
 int main(int argc, char** argv) {
     // Everything that could make two runs paint differently is fixed before Qt starts.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "1");
+    QByteArray scale = "1";
+    if (argc == 4 && std::strcmp(argv[1], "--scale") == 0) {
+        scale = argv[2];
+        argv[1] = argv[3];
+        argc = 2;
+    }
+    qputenv("QT_SCALE_FACTOR", scale);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_STYLE_OVERRIDE");
     QApplication::setDesktopSettingsAware(false);
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(ui::icons::pictureStyle(QStringLiteral("Fusion")));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     QApplication::setCursorFlashTime(0);
 
@@ -352,6 +399,7 @@ int main(int argc, char** argv) {
         return compare(args[2], args[3]);
     if (args.size() == 2 && !args[1].startsWith(QLatin1Char('-')))
         return grabAll(args[1]);
-    std::fprintf(stderr, "usage: grab_windows OUTDIR\n       grab_windows --compare DIR_A DIR_B\n");
+    std::fprintf(stderr,
+                 "usage: grab_windows [--scale N] OUTDIR\n       grab_windows --compare DIR_A DIR_B\n");
     return 2;
 }

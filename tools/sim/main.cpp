@@ -9,9 +9,10 @@
 #include <iostream>
 #include <netinet/in.h>
 #include <optional>
-#include <poll.h>
 #include <random>
+#include <sys/select.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/device/valid_ip.hpp"
@@ -20,7 +21,9 @@
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/file_read.hpp"
 #include "core/platform/number.hpp"
+#include "sim/plc_arrays.hpp"
 #include "sim/sim_device.hpp"
+#include "sim/snmp_agent.hpp"
 
 namespace {
 
@@ -56,6 +59,24 @@ int openPort(const uc::platform::Ipv4Octets& address, uint16_t port) {
         return -1;
     }
     return fd;
+}
+
+// The configuration image in the flash when it is one (size and checksum right).
+std::optional<uc::image::ConfigImage> flashImage(const std::vector<uint8_t>& flash) {
+    constexpr size_t at = 0x68000;
+    if (flash.size() < at + uc::image::Image_Size)
+        return std::nullopt;
+    const auto decoded = uc::image::decodeImage(
+        std::string_view(reinterpret_cast<const char*>(flash.data()) + at, uc::image::Image_Size));
+    if (!decoded.checksumOk())
+        return std::nullopt;
+    return decoded.image;
+}
+
+std::optional<std::filesystem::file_time_type> modified(const std::string& file) {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(file, ec);
+    return ec ? std::nullopt : std::optional(t);
 }
 
 void printConfiguration(std::span<const uint8_t> image) {
@@ -107,6 +128,23 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 1 << 20));
     app.add_option("--silent-ms", silentMs, "How long the silence lasts in ms (default: until stopped)")
         ->check(CLI::Range(0, 3600000));
+    std::string snmpAddress;
+    uint16_t snmpPort = 161, trapPort = 162;
+    bool plcEcho = false, plcAnimate = false;
+    std::string plcFile;
+    app.add_option("--snmp-address", snmpAddress, "IPv4 address of the SNMP agent (default: --address)");
+    CLI::Option* snmpPortOption =
+        app.add_option("--snmp-port", snmpPort, "UDP port of the SNMP agent (default 161)")
+            ->check(CLI::Range(1, 65535));
+    app.add_option("--trap-port", trapPort, "UDP port the traps go to (default 162)")
+        ->check(CLI::Range(1, 65535));
+    CLI::Option* echo =
+        app.add_flag("--plc-echo", plcEcho, "The IO controller copies the write array into the read array");
+    app.add_flag("--plc-animate", plcAnimate, "The IO controller changes every read record once a second")
+        ->excludes(echo);
+    app.add_option("--plc-file", plcFile,
+                   "The read array's values from FILE (NAME = VALUE lines), read again when it changes")
+        ->excludes(echo);
     CLI11_PARSE(app, argc, argv);
 
     if (!testFirmwareFile.empty()) {
@@ -158,15 +196,74 @@ int main(int argc, char** argv) {
     device.onConfigurationImage = [&](std::span<const uint8_t> image) { printConfiguration(image); };
 
     const uint16_t ports[] = {uc::sim::Application_Port, uc::sim::Boot_Port, uc::sim::Boot_Port_Sec};
-    pollfd fds[3];
+    int fds[3];
     for (int i = 0; i < 3; ++i) {
-        fds[i] = {openPort(*address, ports[i]), POLLIN, 0};
-        if (fds[i].fd < 0) {
+        fds[i] = openPort(*address, ports[i]);
+        if (fds[i] < 0) {
             std::cerr << "Cannot listen on " << addressText << " port " << ports[i] << ": "
                       << std::strerror(errno) << "\n";
             return 1;
         }
     }
+
+    // The SNMP side: net-snmp's state beside the flash file, so simulators side by side never share it.
+    if (snmpAddress.empty())
+        snmpAddress = addressText;
+    if (!uc::platform::parseIpv4Host(snmpAddress)) {
+        std::cerr << "--snmp-address \"" << snmpAddress
+                  << "\" is not an IPv4 address of four decimal octets\n";
+        return 2;
+    }
+    uc::sim::DataArrays arrays;
+    uc::sim::SnmpAgent::Options agentOptions;
+    agentOptions.address = snmpAddress;
+    agentOptions.port = snmpPort;
+    agentOptions.trapPort = trapPort;
+    agentOptions.stateDir = std::filesystem::absolute(flashFile + ".snmp");
+    agentOptions.plcEcho = plcEcho;
+    uc::sim::SnmpAgent agent(agentOptions, arrays, [](const std::string& line) {
+        std::cout << line << "\n" << std::flush;
+    });
+    if (const uc::platform::Status opened = agent.open(); !opened.ok()) {
+        std::cerr << opened.error() << "\n";
+        // Asked for SNMP: a failure. The default port only: the update rehearsals of a user who may
+        // not bind port 161 go on without SNMP.
+        if (snmpPortOption->count() > 0)
+            return 1;
+        std::cerr << "SNMP is not served; the boot protocol is\n";
+    }
+    std::optional<std::filesystem::file_time_type> plcFileTime;
+    const auto readPlcFile = [&] {
+        if (plcFile.empty() || !agent.setup())
+            return;
+        const auto t = modified(plcFile);
+        if (t == plcFileTime)
+            return;
+        plcFileTime = t;
+        const uc::platform::FileRead read = uc::platform::readRegularFile(plcFile, 1 << 20);
+        if (!read.ok()) {
+            std::cout << "PLC file " << plcFile << " " << read.reason << "\n" << std::flush;
+            return;
+        }
+        const uc::platform::Status applied = uc::sim::applyPlcFile(
+            std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+            *agent.setup(), arrays.read);
+        std::cout << "PLC file " << plcFile << (applied.ok() ? ": read" : ": " + applied.error()) << "\n"
+                  << std::flush;
+    };
+    // The application serves SNMP as the image in its flash says; the boot loader serves nothing.
+    const auto applicationStarted = [&] {
+        if (const auto image = flashImage(device.flash())) {
+            agent.serve(*image);
+            plcFileTime.reset();
+            readPlcFile();
+        } else {
+            agent.stopServing();
+            std::cout << "no valid configuration image at 0x68000: SNMP is not served\n" << std::flush;
+        }
+    };
+    if (!startInBoot)
+        applicationStarted();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     save(); // the flash file exists once the simulator listens
@@ -181,6 +278,9 @@ int main(int argc, char** argv) {
     };
     std::vector<uint8_t> buffer(65536);
     int reads = 0;
+    auto nextTick = std::chrono::steady_clock::now();
+    auto nextAnimation = nextTick + std::chrono::seconds(1);
+    uint64_t animationStep = 0;
     std::optional<std::chrono::steady_clock::time_point> silentSince;
     const auto silent = [&] {
         if (!silentSince)
@@ -195,14 +295,37 @@ int main(int argc, char** argv) {
         return true;
     };
     while (!g_stop) {
-        if (::poll(fds, 3, 100) <= 0)
+        fd_set readable;
+        FD_ZERO(&readable);
+        int maxFd = -1;
+        for (const int fd : fds) {
+            FD_SET(fd, &readable);
+            maxFd = std::max(maxFd, fd);
+        }
+        timeval timeout{0, 100000};
+        agent.addFds(maxFd, readable, timeout);
+        const int ready = ::select(maxFd + 1, &readable, nullptr, nullptr, &timeout);
+        if (ready < 0) {
+            FD_ZERO(&readable);
+        }
+        agent.process(readable, ready);
+        if (const auto now = std::chrono::steady_clock::now(); now >= nextTick) {
+            nextTick = now + std::chrono::milliseconds(100);
+            if (plcAnimate && agent.setup() && now >= nextAnimation) {
+                nextAnimation += std::chrono::seconds(1);
+                uc::sim::animateReadRecords(arrays.read, *agent.setup(), ++animationStep);
+            }
+            readPlcFile();
+            agent.tick();
+        }
+        if (ready <= 0)
             continue;
         for (int i = 0; i < 3; ++i) {
-            if (!(fds[i].revents & POLLIN))
+            if (!FD_ISSET(fds[i], &readable))
                 continue;
             sockaddr_in from{};
             socklen_t size = sizeof from;
-            const ssize_t n = ::recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0,
+            const ssize_t n = ::recvfrom(fds[i], buffer.data(), buffer.size(), 0,
                                          reinterpret_cast<sockaddr*>(&from), &size);
             if (n <= 0)
                 continue;
@@ -222,15 +345,19 @@ int main(int argc, char** argv) {
                 std::cout << "falling silent after " << reads << " READ requests\n" << std::flush;
             }
             if (reply && !chance(dropPercent))
-                ::sendto(fds[i].fd, reply->data(), reply->size(), 0, reinterpret_cast<const sockaddr*>(&from),
+                ::sendto(fds[i], reply->data(), reply->size(), 0, reinterpret_cast<const sockaddr*>(&from),
                          size);
-            if (wasBoot && !device.inBoot())
+            if (wasBoot && !device.inBoot()) {
                 save(); // the application starts from the written memory
+                applicationStarted();
+            } else if (!wasBoot && device.inBoot()) {
+                agent.stopServing();
+            }
         }
     }
     save();
-    for (const pollfd& p : fds)
-        ::close(p.fd);
+    for (const int fd : fds)
+        ::close(fd);
     std::cout << "converter simulator stopped\n";
     return 0;
 }

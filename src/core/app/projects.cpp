@@ -76,6 +76,15 @@ platform::EntryStatus Create_Project(AppState& state, const std::string& name) {
     return {};
 }
 
+platform::Status openProject(AppState& state, const std::string& name) {
+    if (!isSafeProjectName(name))
+        return "\"" + name + "\" does not name a folder in PROJECTS";
+    state.Project_Name = name;
+    state.Project_Path = name.empty() ? fs::path() : state.Projects_Path / name;
+    Set_Files(state);
+    return {};
+}
+
 std::vector<std::string> Load_Existing_Configuration(const fs::path& projectsPath) {
     std::vector<std::string> names;
     std::error_code ec;

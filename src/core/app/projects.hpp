@@ -30,6 +30,12 @@ platform::EntryStatus createProjectFolder(const std::filesystem::path& projectsP
 // active project (Project_Name, Project_Path, Set_Files). On a refusal the state is unchanged.
 platform::EntryStatus Create_Project(AppState& state, const std::string& name);
 
+// Open configuration: `name` (a line of Load_Existing_Configuration) becomes the active project,
+// Project_Path its folder under Projects_Path whether or not that exists; the empty name leaves
+// no project active. Then Set_Files. A name isSafeProjectName refuses, which could reach outside
+// PROJECTS, fails with its message and leaves the state unchanged.
+platform::Status openProject(AppState& state, const std::string& name);
+
 // Load_Existing_Configuration: the names of the project folders, sorted ignoring letter case,
 // ties broken by the exact name. Files, hidden folders and names that New would refuse are
 // left out. A folder that cannot be listed gives an empty list.

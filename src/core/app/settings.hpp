@@ -28,6 +28,9 @@ std::string settingsDocument(const AppState& state);
 // element; or nothing.
 platform::Status checkSettingsText(const AppState& state);
 
+// String-table entry leading the message of a failed save.
+inline constexpr int Entry_Settings_Not_Saved = 1105;
+
 // Save_Setting: writes Travio.xml atomically; a text checkSettingsText names is refused and
 // nothing is written. When it could not be read, it is first kept as Travio.xml.bad; if that fails
 // it is not replaced. Returns the error message on failure.

@@ -10,6 +10,10 @@
 
 namespace uc::app {
 
+// String-table entries leading the two start-up messages.
+inline constexpr int Entry_Settings_Unreadable = 1104;
+inline constexpr int Entry_Workspace_Not_Created = 1108;
+
 struct StartupReport {
     // The settings file could not be read; its defaults were taken (message for the user).
     std::optional<std::string> settingsError;

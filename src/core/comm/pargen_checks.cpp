@@ -15,11 +15,20 @@ bool inRange(const std::string& text, int low, int high) {
     return n >= low && n <= high;
 }
 
-// Entry of the first octet out of 0..255, counting from `firstEntry` for octet 1.
-std::optional<int> octets(const std::array<std::string, 4>& texts, int firstEntry) {
-    for (int i = 0; i < 4; ++i)
-        if (!inRange(texts[static_cast<size_t>(i)], 0, 255))
-            return firstEntry + i;
+using OctetKeys = std::array<std::string_view, 4>;
+constexpr OctetKeys Ip_Keys = {"PROFINET_IP1", "PROFINET_IP2", "PROFINET_IP3", "PROFINET_IP4"};
+constexpr OctetKeys Mask_Keys = {"PROFINET_SM1", "PROFINET_SM2", "PROFINET_SM3", "PROFINET_SM4"};
+constexpr OctetKeys Gateway_Keys = {"PROFINET_GAT1", "PROFINET_GAT2", "PROFINET_GAT3", "PROFINET_GAT4"};
+constexpr OctetKeys Snmp_Ip_Keys = {"SNMP_IP1", "SNMP_IP2", "SNMP_IP3", "SNMP_IP4"};
+constexpr OctetKeys Snmp_Mask_Keys = {"SNMP_SM1", "SNMP_SM2", "SNMP_SM3", "SNMP_SM4"};
+constexpr OctetKeys Snmp_Gateway_Keys = {"SNMP_GAT1", "SNMP_GAT2", "SNMP_GAT3", "SNMP_GAT4"};
+
+// The first octet out of 0..255: its entry counts from `firstEntry` for octet 1.
+std::optional<ParGenCheckFailure> octets(const std::array<std::string, 4>& texts, int firstEntry,
+                                         const OctetKeys& keys) {
+    for (size_t i = 0; i < 4; ++i)
+        if (!inRange(texts[i], 0, 255))
+            return ParGenCheckFailure{firstEntry + static_cast<int>(i), keys[i]};
     return std::nullopt;
 }
 
@@ -27,30 +36,30 @@ constexpr size_t Max_Privacy_Characters = 15;
 
 } // namespace
 
-std::optional<int> Controllo_Dati(const ParGenFields& f) {
-    if (auto e = octets(f.E_IP, 152))
+std::optional<ParGenCheckFailure> Controllo_Dati(const ParGenFields& f) {
+    if (auto e = octets(f.E_IP, Entry_Ip_Octet, Ip_Keys))
         return e;
-    if (auto e = octets(f.E_SM, 156))
+    if (auto e = octets(f.E_SM, Entry_Mask_Octet, Mask_Keys))
         return e;
     if (f.CB_EN_GAT)
-        if (auto e = octets(f.E_GAT, 160))
+        if (auto e = octets(f.E_GAT, Entry_Gateway_Octet, Gateway_Keys))
             return e;
     if (platform::strToIntDef(f.E_PORT, -1) != Profinet_Port_Number)
-        return 165;
+        return ParGenCheckFailure{Entry_Port, "PROFINET_PORT"};
     if (!inRange(f.E_NB_IN_PROFINET, 1, 1023))
-        return 922;
+        return ParGenCheckFailure{Entry_Bytes_In, "PROFINET_NB_IN"};
     if (!inRange(f.E_NB_OUT_PROFINET, 1, 1023))
-        return 923;
-    if (auto e = octets(f.E_SNMP_IP, 924))
+        return ParGenCheckFailure{Entry_Bytes_Out, "PROFINET_NB_OUT"};
+    if (auto e = octets(f.E_SNMP_IP, Entry_Snmp_Ip_Octet, Snmp_Ip_Keys))
         return e;
-    if (auto e = octets(f.E_SNMP_SM, 928))
+    if (auto e = octets(f.E_SNMP_SM, Entry_Snmp_Mask_Octet, Snmp_Mask_Keys))
         return e;
     if (f.CB_SNMP_En_Gat)
-        if (auto e = octets(f.E_SNMP_GAT, 932))
+        if (auto e = octets(f.E_SNMP_GAT, Entry_Snmp_Gateway_Octet, Snmp_Gateway_Keys))
             return e;
     if (f.CB_SNMP_Version == Snmp_Version_3 && f.CB_SNMP_Secure_Lev == Security_Auth_Priv &&
         platform::codePointCount(platform::trimBlanks(f.E_SNMP_Priv_Pass)) > Max_Privacy_Characters)
-        return 1803;
+        return ParGenCheckFailure{Entry_Privacy_Length, "SNMP_VER3_PRIVACY"};
     return std::nullopt;
 }
 

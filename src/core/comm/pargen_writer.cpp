@@ -9,10 +9,14 @@
 namespace uc::comm {
 
 std::string parGenXml(const ParGenFields& fields) {
+    return parGenXml(parGenValues(fields));
+}
+
+std::string parGenXml(const std::vector<std::pair<const char*, std::string>>& values) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Par_Gen");
     doc.append_child(pugi::node_comment).set_value(app::Document_Version_Comment);
-    for (const auto& [key, value] : parGenValues(fields)) {
+    for (const auto& [key, value] : values) {
         pugi::xml_node e = root.append_child(key);
         if (!value.empty())
             e.append_child(pugi::node_pcdata).set_value(value.c_str());

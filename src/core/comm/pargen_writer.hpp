@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/comm/pargen_fields.hpp"
 #include "core/platform/atomic_file.hpp"
@@ -14,6 +16,8 @@ namespace uc::comm {
 
 // The fields must have passed checkParGenText.
 std::string parGenXml(const ParGenFields& fields);
+// The same document for (key, value) pairs in the order given; every value must pass checkXmlText.
+std::string parGenXml(const std::vector<std::pair<const char*, std::string>>& values);
 
 // A value the document could not give back unchanged (see checkXmlText), naming its key; or nothing.
 platform::Status checkParGenText(const ParGenFields& fields);

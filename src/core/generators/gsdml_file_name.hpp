@@ -10,6 +10,9 @@ namespace uc::generators {
 
 inline constexpr const char* Gsdml_Name_Prefix = "GSDML-V2.31-Korvan-UX51820";
 
+// String-table entry of the refusal of a user part isSafeGsdmlUserPart does not accept.
+inline constexpr int Entry_User_Part_Refused = 1155;
+
 struct CalendarDay {
     int year = 0;
     int month = 0; // 1..12

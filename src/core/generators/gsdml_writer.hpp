@@ -13,6 +13,10 @@
 // data and the station name vary.
 namespace uc::generators {
 
+// String-table entries of the GSDML step's messages.
+inline constexpr int Entry_Gsdml_Overwrite = 196; // the question before a file is replaced
+inline constexpr int Entry_Gsdml_Not_Written = 1156;
+
 struct GsdmlValues {
     int32_t nbIn = 1024;
     int32_t nbOut = 1024;

@@ -175,12 +175,12 @@ std::optional<MibRefusal> checkMibRows(const MibRows& rows) {
 }
 
 std::string mibRefusalText(const MibRefusal& refusal, const i18n::StringTable& strings) {
-    const int reasonEntry = refusal.reason == MibRefusalReason::NotADescriptor ? 1152
-                            : refusal.reason == MibRefusalReason::Repeated     ? 1153
-                            : refusal.reason == MibRefusalReason::Keyword      ? 1158
-                                                                               : 1154;
-    return strings[refusal.table == MibTable::Read ? 1150 : 1151] + std::to_string(refusal.tableRow) +
-           strings[reasonEntry];
+    const int reasonEntry = refusal.reason == MibRefusalReason::NotADescriptor ? Entry_Mib_Not_A_Descriptor
+                            : refusal.reason == MibRefusalReason::Repeated     ? Entry_Mib_Repeated
+                            : refusal.reason == MibRefusalReason::Keyword      ? Entry_Mib_Keyword
+                                                                               : Entry_Mib_Used_Name;
+    return strings[refusal.table == MibTable::Read ? Entry_Mib_Refused_Read : Entry_Mib_Refused_Write] +
+           std::to_string(refusal.tableRow) + strings[reasonEntry];
 }
 
 std::vector<std::string> mibLines(const MibRows& rows) {

@@ -13,6 +13,16 @@
 // object per enabled row of each table and one notification per enabled read row.
 namespace uc::generators {
 
+// String-table entries of the generator's messages.
+inline constexpr int Entry_Mib_Overwrite = 1103; // the question before a file is replaced
+inline constexpr int Entry_Mib_Refused_Read = 1150;
+inline constexpr int Entry_Mib_Refused_Write = 1151;
+inline constexpr int Entry_Mib_Not_A_Descriptor = 1152;
+inline constexpr int Entry_Mib_Repeated = 1153;
+inline constexpr int Entry_Mib_Used_Name = 1154;
+inline constexpr int Entry_Mib_Not_Written = 1157;
+inline constexpr int Entry_Mib_Keyword = 1158;
+
 enum class MibTable { Read, Write };
 
 struct MibRow {

@@ -27,11 +27,14 @@ std::string withoutExtension(const std::string& fileName) {
     return fileName.substr(0, fileName.size() - Extension.size());
 }
 
-fs::path firstRegularFile(const LanguageFolders& folders, const std::string& fileName) {
+// A picture named `stem`: the first folder that has "<stem>.svg" or "<stem>.bmp" gives it, the
+// drawing before the bitmap within one folder.
+fs::path firstPicture(const LanguageFolders& folders, const std::string& stem) {
     std::error_code ec;
     for (const fs::path& folder : folders)
-        if (fs::is_regular_file(folder / fileName, ec))
-            return folder / fileName;
+        for (const char* extension : {".svg", ".bmp"})
+            if (fs::is_regular_file(folder / (stem + extension), ec))
+                return folder / (stem + extension);
     return {};
 }
 
@@ -97,8 +100,9 @@ LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<
                                   const LanguageFolders& folders) {
     LanguagePageView view;
     const int count = languagePageCount(languages.size());
-    view.selectedText = strings[55] + languageInUse;
-    view.pageText = strings[56] + std::to_string(page) + strings[57] + std::to_string(count);
+    view.selectedText = strings[Entry_Language_Selected] + languageInUse;
+    view.pageText = strings[Entry_Language_Page] + std::to_string(page) + strings[Entry_Language_Page_Of] +
+                    std::to_string(count);
     view.previousVisible = page != 1;
     view.nextVisible = page != count;
     const int first = Language_Slots * (page - 1);
@@ -107,9 +111,9 @@ LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<
         LanguageSlot& slot = view.languageSlots[static_cast<size_t>(i)];
         slot.shown = true;
         slot.name = withoutExtension(languages[static_cast<size_t>(first + i)]);
-        slot.flag = firstRegularFile(folders, slot.name + ".bmp");
+        slot.flag = firstPicture(folders, slot.name);
         if (slot.flag.empty())
-            slot.flag = firstRegularFile(folders, "DefaultFlag.bmp");
+            slot.flag = firstPicture(folders, "DefaultFlag");
     }
     return view;
 }
@@ -122,7 +126,8 @@ std::string chosenLanguage(const std::vector<std::string>& languages, int page, 
 }
 
 std::string languageQuestion(const StringTable& strings, const std::string& from, const std::string& to) {
-    return strings[67] + from + strings[68] + to + strings[69];
+    return strings[Entry_Language_Question_Start] + from + strings[Entry_Language_Question_Middle] + to +
+           strings[Entry_Language_Question_End];
 }
 
 } // namespace uc::i18n

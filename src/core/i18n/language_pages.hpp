@@ -28,6 +28,15 @@ int languagePageCount(size_t languageCount);
 int nextLanguagePage(int showPage, int pageCount);
 int previousLanguagePage(int showPage);
 
+// String-table entries of the language page: "Selected language: ", "Page ", " of ", and the
+// three pieces of the question around the two names of a change.
+inline constexpr int Entry_Language_Selected = 55;
+inline constexpr int Entry_Language_Page = 56;
+inline constexpr int Entry_Language_Page_Of = 57;
+inline constexpr int Entry_Language_Question_Start = 67;
+inline constexpr int Entry_Language_Question_Middle = 68;
+inline constexpr int Entry_Language_Question_End = 69;
+
 struct LanguageSlot {
     bool shown = false;
     std::string name;           // the file name without ".lng"
@@ -43,19 +52,20 @@ struct LanguagePageView {
 };
 
 // Update_Lang_Page: the contents of page `page` (from 1). A slot's picture is the language's own
-// "<name>.bmp" in `folder`, else "DefaultFlag.bmp", else none.
+// "<name>.svg" or "<name>.bmp" in `folder` (the drawing first), else "DefaultFlag.svg" or
+// "DefaultFlag.bmp", else none.
 LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
                                   int page, const std::string& languageInUse,
                                   const std::filesystem::path& folder);
 // The same over several folders: the language's own picture from the first folder that has one,
-// else "DefaultFlag.bmp" from the first folder that has it.
+// else the default picture from the first folder that has it.
 LanguagePageView Update_Lang_Page(const StringTable& strings, const std::vector<std::string>& languages,
                                   int page, const std::string& languageInUse, const LanguageFolders& folders);
 
 // The language of slot `slot` (1 to 6) on page `page`; empty when the slot holds none.
 std::string chosenLanguage(const std::vector<std::string>& languages, int page, int slot);
 
-// The confirmation question of a language change: entries 67, 68 and 69 around the two names.
+// The confirmation question of a language change: its three entries around the two names.
 std::string languageQuestion(const StringTable& strings, const std::string& from, const std::string& to);
 
 } // namespace uc::i18n

@@ -22,7 +22,6 @@ public:
 
     // Entry n; an entry outside 0..1899 gives the empty text.
     const std::string& operator[](int entry) const;
-    const std::string& text(int entry) const { return (*this)[entry]; }
     void set(int entry, std::string text);
 
     // Clears the table and puts the 1900 built-in texts back.

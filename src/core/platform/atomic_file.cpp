@@ -283,16 +283,6 @@ Status keepAsBad(const fs::path& path) {
 
 } // namespace
 
-bool isReadOnlyFile(const fs::path& path) {
-    std::error_code ec;
-    const auto st = fs::status(path, ec);
-    if (ec || !fs::exists(st))
-        return false;
-    const auto p = st.permissions();
-    return (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
-           fs::perms::none;
-}
-
 Status writeFileAtomic(const fs::path& target, std::string_view bytes) {
     const std::string shown = target.string();
     const std::string readOnly = shown + ": the file is read-only and was not replaced";

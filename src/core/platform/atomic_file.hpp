@@ -37,7 +37,4 @@ enum class KeepOld {
 // writeFileAtomic or writeFileKeepingBad, as `keep` says.
 Status writeDocument(const std::filesystem::path& target, std::string_view bytes, KeepOld keep);
 
-// True when the file exists and none of its permission bits allows writing.
-bool isReadOnlyFile(const std::filesystem::path& path);
-
 } // namespace uc::platform

@@ -79,13 +79,6 @@ std::optional<std::string> elementText(const pugi::xml_node& element) {
     return text;
 }
 
-std::optional<std::string> attributeText(const pugi::xml_node& node, const char* name) {
-    const pugi::xml_attribute a = node.attribute(name);
-    if (!a)
-        return std::nullopt;
-    return std::string(a.value());
-}
-
 Status checkXmlText(std::string_view text) {
     if (!isValidUtf8(text))
         return "is not valid UTF-8, which an XML document cannot hold";

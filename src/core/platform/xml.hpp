@@ -39,9 +39,6 @@ std::optional<std::string> elementText(const pugi::xml_node& element);
 // gives the empty text.
 std::optional<std::string> childText(const pugi::xml_node& parent, const char* name);
 
-// An attribute's value; missing is distinct from empty.
-std::optional<std::string> attributeText(const pugi::xml_node& node, const char* name);
-
 // Why a text cannot go into an XML document so that its reader takes it back unchanged, or nothing:
 // XML 1.0 holds only well-formed UTF-8 and, of the characters, no control character below U+0020
 // other than tab, line feed and carriage return, and neither U+FFFE nor U+FFFF. Every writer of a

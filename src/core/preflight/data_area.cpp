@@ -4,16 +4,17 @@
 
 #include "core/comm/pargen_keys.hpp"
 #include "core/image/image_compiler.hpp"
+#include "core/image/record_value.hpp"
 #include "core/platform/number.hpp"
 #include "core/platform/text.hpp"
 
 namespace uc::preflight {
 
 std::optional<BitRange> recordBits(const image::AccessRecord& record) {
-    if (record.sizeBits == 0)
+    const image::RecordBits bits = image::recordBitsOf(record);
+    if (bits.size == 0)
         return std::nullopt;
-    const uint32_t first = uint32_t{record.position} * 8 + record.startBit;
-    return BitRange{first, first + record.sizeBits - 1};
+    return BitRange{bits.first, bits.first + bits.size - 1};
 }
 
 std::string bitName(uint32_t bit) {

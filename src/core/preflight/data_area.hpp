@@ -16,7 +16,7 @@
 // controller receives (its input data, PROFINET_NB_IN bytes). A record covers `sizeBits` bits
 // from bit `startBit` of byte `position`: bit n of the array is bit n % 8 of byte n / 8 (bit 0
 // the least significant), so a record's first bit is position * 8 + startBit and its bits run on
-// into the following bytes.
+// into the following bytes (core/image/record_value.hpp holds the one implementation).
 namespace uc::preflight {
 
 inline constexpr uint32_t Data_Array_Bytes = 1024;

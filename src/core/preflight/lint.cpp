@@ -43,36 +43,6 @@ void addParGen(Findings& out, RuleId id, std::string field, std::string detail =
     add(out, id, Document::ParGen, Table::None, 0, std::move(field), std::move(detail));
 }
 
-// The key whose value the window's check refused, from the entry of its message.
-std::string commCheckField(int entry) {
-    struct Block {
-        int first;
-        int count;
-        const char* prefix;
-    };
-    static constexpr std::array<Block, 6> Octets = {{{152, 4, "PROFINET_IP"},
-                                                     {156, 4, "PROFINET_SM"},
-                                                     {160, 4, "PROFINET_GAT"},
-                                                     {924, 4, "SNMP_IP"},
-                                                     {928, 4, "SNMP_SM"},
-                                                     {932, 4, "SNMP_GAT"}}};
-    for (const Block& b : Octets)
-        if (entry >= b.first && entry < b.first + b.count)
-            return b.prefix + std::to_string(entry - b.first + 1);
-    switch (entry) {
-    case 165:
-        return "PROFINET_PORT";
-    case 922:
-        return "PROFINET_NB_IN";
-    case 923:
-        return "PROFINET_NB_OUT";
-    case 1803:
-        return "SNMP_VER3_PRIVACY";
-    default:
-        return "";
-    }
-}
-
 // ---- Network sides ----
 
 platform::Ipv4Octets toOctets(uint32_t n) {
@@ -346,9 +316,14 @@ std::vector<Finding> lintDocuments(const comm::ParGenLoad& parGen, const snmp::T
     if (parGenRead) {
         const comm::ParGenDocument& doc = parGen.doc;
         const comm::ParGenFields f = comm::parGenFieldsFrom(doc);
-        if (const std::optional<int> entry = comm::Controllo_Dati(f))
-            out.push_back(
-                {RuleId::CheckComm, Document::ParGen, Table::None, 0, commCheckField(*entry), *entry, {}});
+        if (const std::optional<comm::ParGenCheckFailure> failure = comm::Controllo_Dati(f))
+            out.push_back({RuleId::CheckComm,
+                           Document::ParGen,
+                           Table::None,
+                           0,
+                           std::string(failure->key),
+                           failure->entry,
+                           {}});
 
         const std::string& name = f.E_Profinet_Name_Station;
         const std::vector<RuleId> nameFaults = stationNameFaults(name);
@@ -375,13 +350,10 @@ std::vector<Finding> lintDocuments(const comm::ParGenLoad& parGen, const snmp::T
                 snmp::Controllo_dati(editor.read, editor.write)) {
             Finding finding{
                 RuleId::CheckAccess, Document::SnmpTrap, Table::None, failure->row, "", failure->entry, {}};
-            // The table and attribute of the rule that failed, from the tables' check order.
-            for (const snmp::TrapTableFacts* facts : {&snmp::Read_Table, &snmp::Write_Table})
-                for (const snmp::CheckStep& step : facts->checks)
-                    if (step.entry == failure->entry) {
-                        finding.table = facts->kind == snmp::TrapKind::Read ? Table::Read : Table::Write;
-                        finding.field = std::string(facts->columns[step.cell].attribute);
-                    }
+            if (const std::optional<snmp::TrapCell>& cell = failure->cell) {
+                finding.table = cell->table == snmp::TrapKind::Read ? Table::Read : Table::Write;
+                finding.field = std::string(snmp::trapTableFacts(cell->table).columns[cell->cell].attribute);
+            }
             out.push_back(std::move(finding));
         }
     }

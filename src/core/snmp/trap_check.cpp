@@ -47,12 +47,12 @@ bool passes(const CheckStep& step, const TrapRow& row) {
     return true;
 }
 
-// The entry of the first rule the row breaks, or 0.
-int checkRow(const TrapRow& row, std::span<const CheckStep> checks) {
+// The first rule the row breaks, or none.
+const CheckStep* checkRow(const TrapRow& row, std::span<const CheckStep> checks) {
     for (const CheckStep& step : checks)
         if (!passes(step, row))
-            return step.entry;
-    return 0;
+            return &step;
+    return nullptr;
 }
 
 // A row the user can see text in: a cell that is neither a check box nor hidden is not blank.
@@ -78,8 +78,8 @@ std::optional<TrapCheckFailure> checkTable(const TrapTable& table, std::set<std:
         }
         if (!platform::isYes(row[facts.enable]))
             continue;
-        if (const int entry = checkRow(row, facts.checks))
-            return TrapCheckFailure{entry, static_cast<int>(r) + 1};
+        if (const CheckStep* step = checkRow(row, facts.checks))
+            return TrapCheckFailure{step->entry, static_cast<int>(r) + 1, TrapCell{table.kind, step->cell}};
         if (!descriptions.insert(row[facts.description]).second)
             duplicate = true;
     }

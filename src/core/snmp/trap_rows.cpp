@@ -60,11 +60,11 @@ PasteCheck checkTrapPaste(const TrapTable& table, int row, const std::vector<std
 int pasteCheckEntry(PasteCheck check) {
     switch (check) {
     case PasteCheck::NothingCopied:
-        return 1102;
+        return Entry_Paste_Nothing_Copied;
     case PasteCheck::WrongClipboard:
-        return 1101;
+        return Entry_Paste_Wrong_Clipboard;
     case PasteCheck::AskOverwrite:
-        return 1100;
+        return Entry_Paste_Overwrite;
     case PasteCheck::Ready:
         return 0;
     }

@@ -26,14 +26,19 @@ void deleteTrapRow(TrapTable& table, int row);
 void copyTrapRow(const TrapTable& table, int row, std::vector<std::string>& clipboard, TrapCopyFlags& flags);
 
 enum class PasteCheck {
-    NothingCopied,  // 1102: no row was copied from this table
-    WrongClipboard, // 1101: the clipboard does not hold one text per cell of this table
-    AskOverwrite,   // 1100: the target row already holds text outside its check boxes
+    NothingCopied,  // no row was copied from this table
+    WrongClipboard, // the clipboard does not hold one text per cell of this table
+    AskOverwrite,   // the target row already holds text outside its check boxes
     Ready,
 };
+// String-table entries of the paste checks' messages, and of the question before a row is deleted.
+inline constexpr int Entry_Paste_Overwrite = 1100;
+inline constexpr int Entry_Paste_Wrong_Clipboard = 1101;
+inline constexpr int Entry_Paste_Nothing_Copied = 1102;
+inline constexpr int Entry_Delete_Row_Question = 1075;
 PasteCheck checkTrapPaste(const TrapTable& table, int row, const std::vector<std::string>& clipboard,
                           const TrapCopyFlags& flags);
-int pasteCheckEntry(PasteCheck check); // 1102, 1101, 1100, or 0 for Ready
+int pasteCheckEntry(PasteCheck check); // the entry of the check's message, or 0 for Ready
 // The row takes the clipboard's texts in order; call after the checks have allowed it.
 void pasteTrapRow(TrapTable& table, int row, const std::vector<std::string>& clipboard);
 

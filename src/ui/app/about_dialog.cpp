@@ -15,7 +15,7 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     m_ui->setupUi(this);
-    m_ui->Image2->setPixmap(icons::makerLogo(m_ui->Image2->width(), m_ui->Image2->height()));
+    m_ui->Image2->setPixmap(icons::makerLogo(m_ui->Image2->size(), devicePixelRatio()));
     m_ui->Label4->setText(QString::fromLatin1(app::Maker_Host));
     for (QLabel* link : {m_ui->Image2, m_ui->Label4})
         link->installEventFilter(this);
@@ -25,6 +25,12 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
     Set_Lang();
 }
 
+namespace {
+
+constexpr int Entry_Workspace = 1109; // string-table entry above the workspace's path
+
+} // namespace
+
 TFAbout::~TFAbout() = default;
 
 void TFAbout::Set_Lang() {
@@ -33,7 +39,7 @@ void TFAbout::Set_Lang() {
     QLabel* workspace = m_ui->L_Workspace;
     const QString folder = QString::fromStdString(m_ctx.state.Workspace_Path.string());
     const QString shown = workspace->fontMetrics().elidedText(folder, Qt::ElideMiddle, workspace->width());
-    workspace->setText(m_ctx.str(1109).toHtmlEscaped() + QStringLiteral("<br><a href=\"") +
+    workspace->setText(m_ctx.str(Entry_Workspace).toHtmlEscaped() + QStringLiteral("<br><a href=\"") +
                        QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped() +
                        QStringLiteral("\">") + shown.toHtmlEscaped() + QStringLiteral("</a>"));
     workspace->setToolTip(folder);

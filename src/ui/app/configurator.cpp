@@ -1,11 +1,13 @@
 #include "ui/app/configurator.hpp"
 
 #include <QApplication>
+#include <QStyle>
 #include <QTimer>
 #include <iostream>
 
 #include "core/app/startup.hpp"
 #include "core/i18n/language_pages.hpp"
+#include "ui/app/icons.hpp"
 #include "ui/app/main_window.hpp"
 #include "ui/device/icmp_echo.hpp"
 #include "ui/platform/http_client.hpp"
@@ -25,6 +27,8 @@ int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown) 
     i18n::StringTable strings;
     const app::StartupReport report = app::startUp(state, strings, location);
 
+    // Message boxes and dialog buttons show our pictures; the style chosen stays underneath.
+    QApplication::setStyle(icons::pictureStyle(QApplication::style()->name()));
     QtPrompts prompts(&strings);
     // Qt's own texts follow the chosen language, now and whenever it changes.
     QtTranslations translations;
@@ -36,7 +40,8 @@ int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown) 
     };
     translations.apply(strings, languageFile());
     if (report.workspaceError) {
-        prompts.error(nullptr, QString::fromStdString(strings[1108] + *report.workspaceError));
+        prompts.error(nullptr, QString::fromStdString(strings[app::Entry_Workspace_Not_Created] +
+                                                      *report.workspaceError));
         return 1;
     }
     DesktopBrowser browser;
@@ -51,7 +56,8 @@ int runConfigurator(const app::WorkspaceLocation& location, bool quitWhenShown) 
     TFTravioFirmWare mainWindow(ctx);
     mainWindow.show();
     if (report.settingsError)
-        prompts.error(&mainWindow, ctx.str(1104) + QString::fromStdString(*report.settingsError));
+        prompts.error(&mainWindow, ctx.str(app::Entry_Settings_Unreadable) +
+                                       QString::fromStdString(*report.settingsError));
     if (quitWhenShown)
         QTimer::singleShot(0, &mainWindow, [] { QCoreApplication::quit(); });
     return QApplication::exec();
@@ -62,7 +68,7 @@ int printOfferedLanguages(const app::WorkspaceLocation& location) {
     i18n::StringTable strings;
     const app::StartupReport report = app::startUp(state, strings, location);
     if (report.workspaceError) {
-        std::cerr << strings[1108] << *report.workspaceError << "\n";
+        std::cerr << strings[app::Entry_Workspace_Not_Created] << *report.workspaceError << "\n";
         return 1;
     }
     const std::vector<std::filesystem::path> folders = state.languageFolders();

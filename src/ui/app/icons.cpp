@@ -1,146 +1,181 @@
 #include "ui/app/icons.hpp"
 
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIconEngine>
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPixmapCache>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
 
 namespace uc::ui::icons {
 
 namespace {
 
-const QColor Blue(30, 90, 160);
-const QColor Grey(110, 110, 110);
-const QColor Green(40, 140, 70);
-const QColor Red(190, 40, 40);
+constexpr qint64 Max_Picture_Bytes = 1024 * 1024;
 
-void drawDocument(QPainter& p, int s, const QColor& c) {
-    QPainterPath path;
-    path.moveTo(s * 0.22, s * 0.1);
-    path.lineTo(s * 0.62, s * 0.1);
-    path.lineTo(s * 0.8, s * 0.28);
-    path.lineTo(s * 0.8, s * 0.9);
-    path.lineTo(s * 0.22, s * 0.9);
-    path.closeSubpath();
-    p.setPen(QPen(c, s / 16.0));
-    p.setBrush(Qt::white);
-    p.drawPath(path);
+// `box` filled by a picture of `natural` proportions, centred.
+QRectF fitted(QSizeF natural, QSize box) {
+    if (natural.isEmpty())
+        return QRectF(QPointF(0, 0), box);
+    const QSizeF s = natural.scaled(box, Qt::KeepAspectRatio);
+    return QRectF(QPointF((box.width() - s.width()) / 2, (box.height() - s.height()) / 2), s);
 }
+
+// Renders `renderer` into an image of `pixels` device pixels; background transparent unless given.
+QImage render(QSvgRenderer& renderer, QSize pixels) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&p, fitted(renderer.defaultSize(), pixels));
+    return image;
+}
+
+// An SVG resource rendered at each device size it is asked for, once per size and mode.
+class SvgIconEngine final : public QIconEngine {
+public:
+    explicit SvgIconEngine(QString source) : m_source(std::move(source)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (size.isEmpty())
+            return {};
+        const QString cacheKey = QStringLiteral("uc51820-svg:%1:%2x%3:%4")
+                                     .arg(m_source)
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(int(mode));
+        QPixmap pm;
+        if (QPixmapCache::find(cacheKey, &pm))
+            return pm;
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            const QPixmap normal = pixmap(size, QIcon::Normal, state);
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(mode, normal, &option);
+        } else {
+            QSvgRenderer renderer(m_source);
+            pm = QPixmap::fromImage(render(renderer, size));
+        }
+        QPixmapCache::insert(cacheKey, pm);
+        return pm;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : qreal(1);
+        QPixmap pm = pixmap((QSizeF(rect.size()) * dpr).toSize(), mode, state);
+        pm.setDevicePixelRatio(dpr);
+        painter->drawPixmap(rect, pm);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new SvgIconEngine(m_source); }
+    QString key() const override { return QStringLiteral("uc51820-svg"); }
+
+private:
+    QString m_source;
+};
+
+class PictureStyle final : public QProxyStyle {
+public:
+    explicit PictureStyle(const QString& base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        switch (which) {
+        case SP_MessageBoxInformation:
+            return icon(Kind::Info);
+        case SP_MessageBoxWarning:
+            return icon(Kind::Warning);
+        case SP_MessageBoxCritical:
+            return icon(Kind::Error);
+        case SP_MessageBoxQuestion:
+            return icon(Kind::Question);
+        case SP_DialogOkButton:
+        case SP_DialogYesButton:
+            return icon(Kind::Accept);
+        case SP_DialogNoButton:
+        case SP_DialogCancelButton:
+            return icon(Kind::Reject);
+        default:
+            return QProxyStyle::standardIcon(which, option, widget);
+        }
+    }
+};
 
 } // namespace
 
-QIcon icon(Kind kind, int s) {
-    QPixmap pm(s, s);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal w = s / 12.0;
+QString sourceOf(Kind kind) {
     switch (kind) {
     case Kind::Info:
-        p.setPen(Qt::NoPen);
-        p.setBrush(Blue);
-        p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(s * 0.44, s * 0.22, s * 0.12, s * 0.12));
-        p.drawRect(QRectF(s * 0.44, s * 0.4, s * 0.12, s * 0.38));
-        break;
+        return QStringLiteral(":/pictures/info.svg");
     case Kind::Options:
-        p.setPen(QPen(Grey, w * 1.6, Qt::SolidLine, Qt::RoundCap));
-        for (int i = 0; i < 8; ++i) {
-            p.save();
-            p.translate(s / 2.0, s / 2.0);
-            p.rotate(i * 45);
-            p.drawLine(QPointF(0, s * 0.28), QPointF(0, s * 0.42));
-            p.restore();
-        }
-        p.setBrush(Grey);
-        p.drawEllipse(QPointF(s / 2.0, s / 2.0), s * 0.26, s * 0.26);
-        p.setBrush(Qt::white);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(s / 2.0, s / 2.0), s * 0.1, s * 0.1);
-        break;
+        return QStringLiteral(":/pictures/options.svg");
     case Kind::Close:
-        p.setPen(Qt::NoPen);
-        p.setBrush(Red);
-        p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
-        p.setPen(QPen(Qt::white, w * 1.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(s * 0.33, s * 0.33), QPointF(s * 0.67, s * 0.67));
-        p.drawLine(QPointF(s * 0.67, s * 0.33), QPointF(s * 0.33, s * 0.67));
-        break;
+        return QStringLiteral(":/pictures/close.svg");
     case Kind::New:
-        drawDocument(p, s, Blue);
-        p.setPen(QPen(Green, w * 1.2));
-        p.drawLine(QPointF(s * 0.51, s * 0.4), QPointF(s * 0.51, s * 0.76));
-        p.drawLine(QPointF(s * 0.33, s * 0.58), QPointF(s * 0.69, s * 0.58));
-        break;
+        return QStringLiteral(":/pictures/new.svg");
     case Kind::Open:
-        p.setPen(QPen(QColor(160, 120, 20), w));
-        p.setBrush(QColor(240, 200, 80));
-        p.drawRect(QRectF(s * 0.1, s * 0.3, s * 0.8, s * 0.55));
-        p.drawRect(QRectF(s * 0.1, s * 0.2, s * 0.3, s * 0.1));
-        break;
+        return QStringLiteral(":/pictures/open.svg");
     case Kind::Communication:
-        p.setPen(QPen(Blue, w));
-        p.setBrush(QColor(200, 220, 245));
-        p.drawRect(QRectF(s * 0.1, s * 0.15, s * 0.8, s * 0.5));
-        p.drawLine(QPointF(s * 0.5, s * 0.65), QPointF(s * 0.5, s * 0.85));
-        p.drawLine(QPointF(s * 0.25, s * 0.85), QPointF(s * 0.75, s * 0.85));
-        break;
+        return QStringLiteral(":/pictures/communication.svg");
     case Kind::SnmpAccess:
-        p.setPen(QPen(Grey, w * 0.8));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(s * 0.1, s * 0.15, s * 0.8, s * 0.7));
-        for (int i = 1; i < 4; ++i)
-            p.drawLine(QPointF(s * 0.1, s * (0.15 + 0.175 * i)), QPointF(s * 0.9, s * (0.15 + 0.175 * i)));
-        p.drawLine(QPointF(s * 0.35, s * 0.15), QPointF(s * 0.35, s * 0.85));
-        break;
+        return QStringLiteral(":/pictures/snmp_access.svg");
     case Kind::ProfinetXml:
-        drawDocument(p, s, Green);
-        p.setPen(QPen(Green, w));
-        p.setFont(QFont(QStringLiteral("Sans"), s / 5, QFont::Bold));
-        p.drawText(QRectF(0, s * 0.35, s, s * 0.5), Qt::AlignCenter, QStringLiteral("<>"));
-        break;
+        return QStringLiteral(":/pictures/profinet_xml.svg");
     case Kind::SnmpMib:
-        drawDocument(p, s, Blue);
-        p.setPen(QPen(Blue, w * 0.8));
-        for (int i = 0; i < 3; ++i)
-            p.drawLine(QPointF(s * 0.32, s * (0.45 + 0.13 * i)), QPointF(s * 0.7, s * (0.45 + 0.13 * i)));
-        break;
+        return QStringLiteral(":/pictures/snmp_mib.svg");
     case Kind::Update:
-        p.setPen(QPen(Green, w * 1.3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(s * 0.5, s * 0.12), QPointF(s * 0.5, s * 0.65));
-        p.drawLine(QPointF(s * 0.3, s * 0.45), QPointF(s * 0.5, s * 0.65));
-        p.drawLine(QPointF(s * 0.7, s * 0.45), QPointF(s * 0.5, s * 0.65));
-        p.setPen(QPen(Grey, w));
-        p.drawRect(QRectF(s * 0.15, s * 0.72, s * 0.7, s * 0.16));
-        break;
+        return QStringLiteral(":/pictures/update.svg");
     case Kind::Collapse:
-    case Kind::Expand: {
-        p.setPen(QPen(Grey, w * 1.2, Qt::SolidLine, Qt::RoundCap));
-        const qreal y0 = kind == Kind::Collapse ? 0.62 : 0.38;
-        const qreal y1 = kind == Kind::Collapse ? 0.38 : 0.62;
-        p.drawLine(QPointF(s * 0.25, s * y0), QPointF(s * 0.5, s * y1));
-        p.drawLine(QPointF(s * 0.5, s * y1), QPointF(s * 0.75, s * y0));
-        break;
+        return QStringLiteral(":/pictures/collapse.svg");
+    case Kind::Expand:
+        return QStringLiteral(":/pictures/expand.svg");
+    case Kind::Question:
+        return QStringLiteral(":/pictures/question.svg");
+    case Kind::Warning:
+        return QStringLiteral(":/pictures/warning.svg");
+    case Kind::Error:
+        return QStringLiteral(":/pictures/error.svg");
+    case Kind::Accept:
+        return QStringLiteral(":/pictures/accept.svg");
+    case Kind::Reject:
+        return QStringLiteral(":/pictures/reject.svg");
     }
-    }
-    return QIcon(pm);
+    return {};
 }
 
-QPixmap makerLogo(int width, int height) {
-    QPixmap pm(width, height);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Blue);
-    p.drawRoundedRect(QRectF(2, 2, height - 4, height - 4), 6, 6);
-    p.setPen(Qt::white);
-    p.setFont(QFont(QStringLiteral("Sans"), height / 2, QFont::Bold));
-    p.drawText(QRectF(2, 2, height - 4, height - 4), Qt::AlignCenter, QStringLiteral("K"));
-    p.setPen(Blue);
-    p.setFont(QFont(QStringLiteral("Sans"), height / 3, QFont::Bold));
-    p.drawText(QRectF(height + 4, 0, width - height - 4, height), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Korvan"));
+QIcon icon(Kind kind) {
+    return QIcon(new SvgIconEngine(sourceOf(kind)));
+}
+
+QPixmap makerLogo(QSize size, qreal devicePixelRatio) {
+    return pictureFile(QStringLiteral(":/pictures/maker_logo.svg"), size, devicePixelRatio);
+}
+
+QPixmap pictureFile(const QString& path, QSize size, qreal devicePixelRatio) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > Max_Picture_Bytes || size.isEmpty())
+        return {};
+    if (info.suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) != 0)
+        return QPixmap(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QSvgRenderer renderer(file.readAll());
+    if (!renderer.isValid())
+        return {};
+    QPixmap pm = QPixmap::fromImage(render(renderer, (QSizeF(size) * devicePixelRatio).toSize()));
+    pm.setDevicePixelRatio(devicePixelRatio);
     return pm;
+}
+
+QStyle* pictureStyle(const QString& baseStyleName) {
+    return new PictureStyle(baseStyleName);
 }
 
 } // namespace uc::ui::icons

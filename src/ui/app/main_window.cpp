@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "core/app/constants.hpp"
+#include "core/app/projects.hpp"
 #include "core/app/settings.hpp"
 #include "ui/app/about_dialog.hpp"
 #include "ui/app/icons.hpp"
@@ -19,6 +20,7 @@
 #include "ui/generators/mib_step.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/image/update_device_step.hpp"
+#include "ui/online/monitor_window.hpp"
 #include "ui/platform/mnemonics.hpp"
 #include "ui/preflight/findings_window.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
@@ -27,6 +29,24 @@
 namespace uc::ui {
 
 namespace {
+
+// String-table entries of this window.
+constexpr int Entry_Begin = 0;
+constexpr int Entry_Step_1 = 1; // the steps' labels follow in order
+constexpr int Entry_No_Project = 9;
+constexpr int Entry_No_Project_Hint = 10;
+constexpr int Entry_Project_Open = 11;
+constexpr int Entry_Info_Hint = 12;
+constexpr int Entry_Options_Hint = 13;
+constexpr int Entry_Close_Hint = 14;
+constexpr int Entry_New_Version = 16;
+constexpr int Entry_New = 17;
+constexpr int Entry_Open = 18;
+constexpr int Entry_Set_Communication = 19;
+constexpr int Entry_Update_Device = 20;
+constexpr int Entry_Profinet_Xml = 21;
+constexpr int Entry_Snmp_Access = 961;
+constexpr int Entry_Snmp_Mib = 962;
 
 constexpr int First_Check_Ms = 60000;
 constexpr int Later_Checks_Ms = 7200000;
@@ -59,10 +79,13 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     };
     connect(m_ui->Btn_Check, &QAbstractButton::clicked, this,
             [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Check); });
+    connect(m_ui->Btn_Monitor, &QAbstractButton::clicked, this,
+            [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Monitor); });
     // The step buttons: picture and caption from the left. With a style sheet the style draws no
     // focus frame of its own, so the button with the keyboard gets a frame in the highlight colour.
-    for (QPushButton* b : {m_ui->Btn_New, m_ui->Btn_Open, m_ui->Btn_Prm_Gen, m_ui->Btn_SNMP_Trap,
-                           m_ui->Btn_PROFINET_XML, m_ui->Btn_SNMP_MIB, m_ui->Btn_CreateBin, m_ui->Btn_Check})
+    for (QPushButton* b :
+         {m_ui->Btn_New, m_ui->Btn_Open, m_ui->Btn_Prm_Gen, m_ui->Btn_SNMP_Trap, m_ui->Btn_PROFINET_XML,
+          m_ui->Btn_SNMP_MIB, m_ui->Btn_CreateBin, m_ui->Btn_Check, m_ui->Btn_Monitor})
         b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"
                                         "QPushButton:focus { outline: 2px solid palette(highlight); }"));
     // The flat picture buttons at the top show a frame while they have the keyboard.
@@ -70,8 +93,7 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
         b->setStyleSheet(QStringLiteral(
             "QToolButton:focus { border: 2px solid palette(highlight); border-radius: 4px; }"));
     for (const auto& [button, kind] : pictures) {
-        // The pictures are drawn at the size each button shows them.
-        button->setIcon(icons::icon(kind, button->iconSize().width()));
+        button->setIcon(icons::icon(kind));
         connect(button, &QAbstractButton::clicked, this, [this, b = button] { Btn_SNMP_MIB_Click(b); });
     }
 
@@ -94,11 +116,26 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    createWindows();
 }
 
 TFTravioFirmWare::~TFTravioFirmWare() = default;
+
+void TFTravioFirmWare::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The first paint is on its way to the screen: the other windows follow on the next turn of the
+    // event loop.
+    if (!m_windowsScheduled) {
+        m_windowsScheduled = true;
+        QTimer::singleShot(0, this, &TFTravioFirmWare::ensureWindows);
+    }
+}
+
+void TFTravioFirmWare::ensureWindows() {
+    if (FNew_Project) // created, or being created
+        return;
+    createWindows();
+    emit otherWindowsCreated();
+}
 
 void TFTravioFirmWare::createWindows() {
     // Creation order of the windows; each takes its texts as it is created.
@@ -111,30 +148,32 @@ void TFTravioFirmWare::createWindows() {
     FSoftOptions = new TFSoftOptions(m_ctx, this);
     FSNMP_Trap_Access = new TFSNMP_Trap_Access(m_ctx, this);
     FFindings = new TFFindings(m_ctx, FParGen, FSNMP_Trap_Access, this);
+    FMonitor = new TFMonitor(m_ctx, this);
 
     connect(&m_ctx.events, &AppEvents::languageChanged, this, &TFTravioFirmWare::Change_Language);
 }
 
 void TFTravioFirmWare::Set_Lang() {
-    m_ui->L_Begin->setText(m_ctx.str(0));
+    m_ui->L_Begin->setText(m_ctx.str(Entry_Begin));
     for (int i = 0; i < 6; ++i)
-        m_steps[i]->setText(m_ctx.str(i + 1));
-    m_ui->Btn_Info->setToolTip(m_ctx.str(12));
-    m_ui->Btn_Opz->setToolTip(m_ctx.str(13));
-    m_ui->Btn_Close->setToolTip(m_ctx.str(14));
+        m_steps[i]->setText(m_ctx.str(Entry_Step_1 + i));
+    m_ui->Btn_Info->setToolTip(m_ctx.str(Entry_Info_Hint));
+    m_ui->Btn_Opz->setToolTip(m_ctx.str(Entry_Options_Hint));
+    m_ui->Btn_Close->setToolTip(m_ctx.str(Entry_Close_Hint));
     // The link target stays; only its text follows the language.
     const QString link = m_ui->LL_Update->property("link").toString();
     if (!link.isEmpty())
         m_ui->LL_Update->setText(
-            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
-    m_ui->Btn_New->setText(m_ctx.str(17));
-    m_ui->Btn_Open->setText(m_ctx.str(18));
-    m_ui->Btn_Prm_Gen->setText(m_ctx.str(19));
-    m_ui->Btn_CreateBin->setText(m_ctx.str(20));
-    m_ui->Btn_PROFINET_XML->setText(m_ctx.str(21));
-    m_ui->Btn_SNMP_Trap->setText(m_ctx.str(961));
-    m_ui->Btn_SNMP_MIB->setText(m_ctx.str(962));
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(Entry_New_Version).toHtmlEscaped()));
+    m_ui->Btn_New->setText(m_ctx.str(Entry_New));
+    m_ui->Btn_Open->setText(m_ctx.str(Entry_Open));
+    m_ui->Btn_Prm_Gen->setText(m_ctx.str(Entry_Set_Communication));
+    m_ui->Btn_CreateBin->setText(m_ctx.str(Entry_Update_Device));
+    m_ui->Btn_PROFINET_XML->setText(m_ctx.str(Entry_Profinet_Xml));
+    m_ui->Btn_SNMP_Trap->setText(m_ctx.str(Entry_Snmp_Access));
+    m_ui->Btn_SNMP_MIB->setText(m_ctx.str(Entry_Snmp_Mib));
     m_ui->Btn_Check->setText(m_ctx.str(preflight::Entry_Check_Project));
+    m_ui->Btn_Monitor->setText(m_ctx.str(Entry_Monitor));
     showConfigurationLabels();
     assignMnemonics(this);
     fitStepButtons();
@@ -155,8 +194,10 @@ void TFTravioFirmWare::fitStepButtons() {
         b->resize(width, b->height());
     const int second = Steps_Left + width + Button_Gap;
     m_ui->Btn_Open->setGeometry(second, m_ui->Btn_Open->y(), width, m_ui->Btn_Open->height());
-    const int checkWidth = std::max(Check_Width, needs(m_ui->Btn_Check));
+    // The Monitor and Check buttons share the second column and one width.
+    const int checkWidth = std::max({Check_Width, needs(m_ui->Btn_Check), needs(m_ui->Btn_Monitor)});
     m_ui->Btn_Check->setGeometry(second, m_ui->Btn_Check->y(), checkWidth, m_ui->Btn_Check->height());
+    m_ui->Btn_Monitor->setGeometry(second, m_ui->Btn_Monitor->y(), checkWidth, m_ui->Btn_Monitor->height());
     const int korvan = second + checkWidth + 6;
     m_ui->L_Korvan->setGeometry(korvan, m_ui->L_Korvan->y(), std::max(Right_Edge - korvan, 0),
                                 m_ui->L_Korvan->height());
@@ -176,15 +217,17 @@ void TFTravioFirmWare::Change_Language() {
 
 void TFTravioFirmWare::showConfigurationLabels() {
     if (m_ctx.state.projectActive()) {
-        m_ui->L_Name_Conf->setText(m_ctx.str(11));
+        m_ui->L_Name_Conf->setText(m_ctx.str(Entry_Project_Open));
         m_ui->L_Name_Conf_L2->setText(toQ(m_ctx.state.Project_Name));
     } else {
-        m_ui->L_Name_Conf->setText(m_ctx.str(9));
-        m_ui->L_Name_Conf_L2->setText(m_ctx.str(10));
+        m_ui->L_Name_Conf->setText(m_ctx.str(Entry_No_Project));
+        m_ui->L_Name_Conf_L2->setText(m_ctx.str(Entry_No_Project_Hint));
     }
 }
 
 void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
+    if (sender != m_ui->Btn_Close)
+        ensureWindows();
     app::AppState& state = m_ctx.state;
     if (sender == m_ui->Btn_New) {
         if (FNew_Project->exec() == QDialog::Accepted)
@@ -193,15 +236,9 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     }
     if (sender == m_ui->Btn_Open) {
         if (FOpenConf->exec() == QDialog::Accepted) {
-            const std::string name = toStd(FOpenConf->Name_Conf);
-            if (!name.empty()) {
-                state.Project_Name = name;
-                state.Project_Path = state.Projects_Path / name;
-            } else {
-                state.Project_Name.clear();
-                state.Project_Path.clear();
-            }
-            app::Set_Files(state);
+            if (const platform::Status opened = app::openProject(state, toStd(FOpenConf->Name_Conf));
+                !opened.ok())
+                m_ctx.prompts.error(this, toQ(opened.error()));
             showConfigurationLabels();
         }
         return;
@@ -217,7 +254,7 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
     if (sender == m_ui->Btn_Opz) {
         if (FSoftOptions->exec() == QDialog::Accepted) {
             if (const platform::Status saved = app::Save_Setting(state); !saved.ok())
-                m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(saved.error()));
+                m_ctx.prompts.error(this, m_ctx.str(app::Entry_Settings_Not_Saved) + toQ(saved.error()));
             applyTimerRule();
         }
         return;
@@ -238,6 +275,8 @@ void TFTravioFirmWare::Btn_SNMP_MIB_Click(QAbstractButton* sender) {
         Update_Device();
     } else if (sender == m_ui->Btn_Check) {
         FFindings->exec();
+    } else if (sender == m_ui->Btn_Monitor) {
+        FMonitor->exec();
     }
 }
 
@@ -263,11 +302,12 @@ void TFTravioFirmWare::applyTimerRule() {
 
 void TFTravioFirmWare::Timer_UpdateTimer() {
     Timer_Update->stop();
+    ensureWindows();
     if (FSoftOptions->Check_Version()) {
         const QString link = QString::fromLatin1(app::Maker_Download_Url);
         m_ui->LL_Update->setProperty("link", link);
         m_ui->LL_Update->setText(
-            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(16).toHtmlEscaped()));
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(link, m_ctx.str(Entry_New_Version).toHtmlEscaped()));
         m_ui->LL_Update->show();
     } else {
         m_ui->LL_Update->hide();
@@ -297,7 +337,7 @@ bool TFTravioFirmWare::eventFilter(QObject* watched, QEvent* event) {
 void TFTravioFirmWare::closeEvent(QCloseEvent* event) {
     // The settings are written at every close; a failure is shown and the program still closes.
     if (const platform::Status saved = app::Save_Setting(m_ctx.state); !saved.ok())
-        m_ctx.prompts.error(this, m_ctx.str(1105) + toQ(saved.error()));
+        m_ctx.prompts.error(this, m_ctx.str(app::Entry_Settings_Not_Saved) + toQ(saved.error()));
     event->accept();
 }
 

@@ -25,6 +25,7 @@ class TFProfinetFileName;
 class TFSoftOptions;
 class TFSNMP_Trap_Access;
 class TFFindings;
+class TFMonitor;
 
 // The main window: the six steps, the update check and the settings file at close.
 class TFTravioFirmWare : public QWidget {
@@ -43,9 +44,19 @@ public:
     void applyTimerRule();
     // Shows the ready-made label texts for the active project (or none).
     void showConfigurationLabels();
+    // The other windows are created once, right after the main window's first paint, so that it
+    // shows without waiting for them. Whatever needs one of them before (a click, the update
+    // check) calls this, which creates them all at once, in their order, when they are not there.
+    void ensureWindows();
+    bool windowsCreated() const { return FFindings != nullptr; }
+
+signals:
+    // The other windows exist (emitted once).
+    void otherWindowsCreated();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -62,7 +73,7 @@ private:
     std::array<QLabel*, 6> m_steps{}; // L_Step_1 .. L_Step_6
     QTimer* Timer_Update;
 
-    // The other windows, created once after the main window is complete.
+    // The other windows, created once after the main window has been painted.
     TFNew_Project* FNew_Project = nullptr;
     TFOpenConf* FOpenConf = nullptr;
     TFAbout* FAbout = nullptr;
@@ -72,8 +83,10 @@ private:
     TFSoftOptions* FSoftOptions = nullptr;
     TFSNMP_Trap_Access* FSNMP_Trap_Access = nullptr;
     TFFindings* FFindings = nullptr;
+    TFMonitor* FMonitor = nullptr;
 
     bool m_timerPausedWhileActive = false;
+    bool m_windowsScheduled = false;
 };
 
 } // namespace uc::ui

@@ -4,9 +4,19 @@
 
 #include "core/app/projects.hpp"
 #include "ui/platform/mnemonics.hpp"
+#include "ui/platform/shared_entries.hpp"
 #include "ui_new_project_dialog.h"
 
 namespace uc::ui {
+
+namespace {
+
+// String-table entries of this window.
+constexpr int Entry_Caption = 38;
+constexpr int Entry_Subtitle = 39;
+constexpr int Entry_Name_Label = 40;
+
+} // namespace
 
 TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFNew_Project>()), m_ctx(ctx) {
@@ -22,11 +32,11 @@ TFNew_Project::TFNew_Project(AppContext& ctx, QWidget* parent)
 TFNew_Project::~TFNew_Project() = default;
 
 void TFNew_Project::Set_Lang() {
-    setWindowTitle(m_ctx.str(38));
-    m_ui->P_Title->setDescription(m_ctx.str(39));
-    m_ui->Label1->setText(m_ctx.str(40));
-    m_ui->Btn_OK->setText(m_ctx.str(41));
-    m_ui->Btn_Cancel->setText(m_ctx.str(42));
+    setWindowTitle(m_ctx.str(Entry_Caption));
+    m_ui->P_Title->setDescription(m_ctx.str(Entry_Subtitle));
+    m_ui->Label1->setText(m_ctx.str(Entry_Name_Label));
+    m_ui->Btn_OK->setText(m_ctx.str(Entry_New_Project_OK));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_New_Project_Cancel));
     assignMnemonics(this);
 }
 

@@ -10,8 +10,16 @@
 namespace uc::ui {
 
 namespace {
+
+// String-table entries of this window.
+constexpr int Entry_Caption = 46;
+constexpr int Entry_Subtitle = 47;
+constexpr int Entry_List_Label = 48;
+constexpr int Entry_OK = 49;
+constexpr int Entry_Cancel = 50;
 constexpr QSize Least_Size{260, 220};
-}
+
+} // namespace
 
 TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFOpenConf>()), m_ctx(ctx) {
@@ -32,11 +40,11 @@ TFOpenConf::TFOpenConf(AppContext& ctx, QWidget* parent)
 TFOpenConf::~TFOpenConf() = default;
 
 void TFOpenConf::Set_Lang() {
-    setWindowTitle(m_ctx.str(46));
-    m_ui->P_Title->setDescription(m_ctx.str(47));
-    m_ui->Label1->setText(m_ctx.str(48));
-    m_ui->Btn_OK->setText(m_ctx.str(49));
-    m_ui->Btn_Cancel->setText(m_ctx.str(50));
+    setWindowTitle(m_ctx.str(Entry_Caption));
+    m_ui->P_Title->setDescription(m_ctx.str(Entry_Subtitle));
+    m_ui->Label1->setText(m_ctx.str(Entry_List_Label));
+    m_ui->Btn_OK->setText(m_ctx.str(Entry_OK));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_Cancel));
     assignMnemonics(this);
     // The window cannot be made smaller than its texts in the language in use, nor than a list
     // of a few lines.

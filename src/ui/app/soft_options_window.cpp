@@ -7,10 +7,32 @@
 #include "core/app/constants.hpp"
 #include "core/app/version_check.hpp"
 #include "core/i18n/language_pages.hpp"
+#include "ui/app/icons.hpp"
 #include "ui/platform/mnemonics.hpp"
 #include "ui_soft_options_window.h"
 
 namespace uc::ui {
+
+namespace {
+
+// String-table entries of this window (the language page's own are beside its rules).
+constexpr int Entry_Caption = 51;
+constexpr int Entry_Subtitle = 52;
+constexpr int Entry_Language_Tab = 53;
+constexpr int Entry_Connection_Tab = 54;
+constexpr int Entry_Previous = 58;
+constexpr int Entry_Next = 59;
+constexpr int Entry_Enable_Internet = 60;
+constexpr int Entry_Check_At_Start = 61;
+constexpr int Entry_Check_Update = 62;
+constexpr int Entry_OK = 63;
+constexpr int Entry_Cancel = 64;
+constexpr int Entry_New_Version = 65;
+constexpr int Entry_No_Update = 66;
+constexpr int Entry_Advanced_Tab = 855;
+constexpr int Entry_Open_Advanced = 856;
+
+} // namespace
 
 TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFSoftOptions>()), m_ctx(ctx) {
@@ -48,21 +70,24 @@ TFSoftOptions::TFSoftOptions(AppContext& ctx, QWidget* parent)
 TFSoftOptions::~TFSoftOptions() = default;
 
 void TFSoftOptions::Set_Lang() {
-    setWindowTitle(m_ctx.str(51));
-    m_ui->P_Title->setDescription(m_ctx.str(52));
-    m_ui->PC_Options->setTabText(m_ui->PC_Options->indexOf(m_ui->TS_Language), m_ctx.str(53));
-    m_ui->PC_Options->setTabText(m_ui->PC_Options->indexOf(m_ui->TS_Con_Options), m_ctx.str(54));
-    m_ui->PC_Options->setTabText(m_ui->PC_Options->indexOf(m_ui->TS_AdvanceFunctions), m_ctx.str(855));
-    m_ui->L_Sel_Lang->setText(m_ctx.str(55));
-    m_ui->L_Page_Lang->setText(m_ctx.str(56) + QStringLiteral("1") + m_ctx.str(57) + QStringLiteral("1"));
-    m_ui->Btn_Prev->setText(m_ctx.str(58));
-    m_ui->Btn_Next->setText(m_ctx.str(59));
-    m_ui->CB_En_Con->setText(m_ctx.str(60));
-    m_ui->CB_Update->setText(m_ctx.str(61));
-    m_ui->Btn_Check_Update->setText(m_ctx.str(62));
-    m_ui->Btn_OK->setText(m_ctx.str(63));
-    m_ui->Btn_Cancel->setText(m_ctx.str(64));
-    m_ui->Btn_Advance_Functions->setText(m_ctx.str(856));
+    setWindowTitle(m_ctx.str(Entry_Caption));
+    m_ui->P_Title->setDescription(m_ctx.str(Entry_Subtitle));
+    m_ui->PC_Options->setTabText(m_ui->PC_Options->indexOf(m_ui->TS_Language), m_ctx.str(Entry_Language_Tab));
+    m_ui->PC_Options->setTabText(m_ui->PC_Options->indexOf(m_ui->TS_Con_Options),
+                                 m_ctx.str(Entry_Connection_Tab));
+    m_ui->PC_Options->setTabText(m_ui->PC_Options->indexOf(m_ui->TS_AdvanceFunctions),
+                                 m_ctx.str(Entry_Advanced_Tab));
+    m_ui->L_Sel_Lang->setText(m_ctx.str(i18n::Entry_Language_Selected));
+    m_ui->L_Page_Lang->setText(m_ctx.str(i18n::Entry_Language_Page) + QStringLiteral("1") +
+                               m_ctx.str(i18n::Entry_Language_Page_Of) + QStringLiteral("1"));
+    m_ui->Btn_Prev->setText(m_ctx.str(Entry_Previous));
+    m_ui->Btn_Next->setText(m_ctx.str(Entry_Next));
+    m_ui->CB_En_Con->setText(m_ctx.str(Entry_Enable_Internet));
+    m_ui->CB_Update->setText(m_ctx.str(Entry_Check_At_Start));
+    m_ui->Btn_Check_Update->setText(m_ctx.str(Entry_Check_Update));
+    m_ui->Btn_OK->setText(m_ctx.str(Entry_OK));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_Cancel));
+    m_ui->Btn_Advance_Functions->setText(m_ctx.str(Entry_Open_Advanced));
     showCheckResult();
     assignMnemonics(this);
 }
@@ -100,7 +125,8 @@ void TFSoftOptions::showLanguagePage(int Num_Page) {
         m_names[i]->setText(toQ(slot.name));
         QPixmap flag;
         if (slot.shown && !slot.flag.empty())
-            flag.load(QString::fromStdString(slot.flag.string()));
+            flag = icons::pictureFile(QString::fromStdString(slot.flag.string()), m_flags[i]->size(),
+                                      devicePixelRatio());
         // A picture that cannot be read counts as missing; the name stays and stays clickable.
         m_flags[i]->setPixmap(flag);
         m_flags[i]->setVisible(slot.shown && !flag.isNull());
@@ -182,12 +208,12 @@ void TFSoftOptions::showCheckResult() {
         m_ui->LL_Check_Update->hide();
         return;
     case CheckResult::Newer:
-        m_ui->LL_Check_Update->setText(
-            QStringLiteral("<a href=\"%1\">%2</a>")
-                .arg(QString::fromLatin1(app::Maker_Download_Url), m_ctx.str(65).toHtmlEscaped()));
+        m_ui->LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                                           .arg(QString::fromLatin1(app::Maker_Download_Url),
+                                                m_ctx.str(Entry_New_Version).toHtmlEscaped()));
         break;
     case CheckResult::NoUpdate:
-        m_ui->LL_Check_Update->setText(m_ctx.str(66).toHtmlEscaped());
+        m_ui->LL_Check_Update->setText(m_ctx.str(Entry_No_Update).toHtmlEscaped());
         break;
     }
     m_ui->LL_Check_Update->show();

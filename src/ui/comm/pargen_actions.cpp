@@ -19,10 +19,11 @@ namespace uc::ui {
 
 namespace {
 
-// Added messages of this window.
-constexpr int Msg_Save_Failed = 1120;
-constexpr int Msg_Read_Failed = 1121;
-constexpr int Msg_Read_Failed_Kept = 1122;
+// String-table entries of this window's messages.
+constexpr int Entry_Discard_Question = 187;
+constexpr int Entry_Save_Failed = 1120;
+constexpr int Entry_Read_Failed = 1121;
+constexpr int Entry_Read_Failed_Kept = 1122;
 
 template <size_t N> int indexOf(const std::array<QLineEdit*, N>& chain, const QLineEdit* field) {
     for (size_t i = 0; i < N; ++i)
@@ -36,6 +37,8 @@ std::array<QLineEdit*, 12> chainOf(const std::array<QLineEdit*, 4>& a, const std
     return {a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3], c[0], c[1], c[2], c[3]};
 }
 
+QWidget* keyWidget(const QWidget& window, std::string_view key);
+
 } // namespace
 
 void TFParGen::FormShow() {
@@ -47,8 +50,8 @@ void TFParGen::FormShow() {
     setFields(comm::parGenFieldsFrom(load.doc));
     if (load.error) {
         m_keepBadOnSave = path;
-        m_ctx.prompts.error(this,
-                            m_ctx.str(Msg_Read_Failed) + toQ(*load.error) + m_ctx.str(Msg_Read_Failed_Kept));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Read_Failed) + toQ(*load.error) +
+                                      m_ctx.str(Entry_Read_Failed_Kept));
     }
     if (GB_PROFINET_Visible)
         E_IP[0]->setFocus(Qt::TabFocusReason);
@@ -90,23 +93,12 @@ void TFParGen::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFParGen::checkFields() {
-    const auto entry = uc::comm::Controllo_Dati(fields());
-    if (!entry)
+    const std::optional<comm::ParGenCheckFailure> failure = uc::comm::Controllo_Dati(fields());
+    if (!failure)
         return true;
-    m_ctx.prompts.error(this, m_ctx.str(*entry));
+    m_ctx.prompts.error(this, m_ctx.str(failure->entry));
     // Help the user to the field that failed.
-    QLineEdit* field = nullptr;
-    const int e = *entry;
-    if (e >= 152 && e <= 163)
-        field = chainOf(E_IP, E_SM, E_GAT)[static_cast<size_t>(e - 152)];
-    else if (e == 922)
-        field = E_NB_IN_PROFINET;
-    else if (e == 923)
-        field = E_NB_OUT_PROFINET;
-    else if (e >= 924 && e <= 935)
-        field = chainOf(E_SNMP_IP, E_SNMP_SM, E_SNMP_GAT)[static_cast<size_t>(e - 924)];
-    else if (e == 1803)
-        field = E_SNMP_Priv_Pass;
+    QWidget* field = keyWidget(*this, failure->key);
     if (field && field->isVisible() && field->isEnabled())
         field->setFocus(Qt::TabFocusReason);
     return false;
@@ -120,7 +112,7 @@ bool TFParGen::save() {
                                        ? platform::KeepOld::AsBad
                                        : platform::KeepOld::No;
     if (const platform::Status saved = comm::saveParGen(path, fields(), keep); !saved.ok()) {
-        m_ctx.prompts.error(this, m_ctx.str(Msg_Save_Failed) + toQ(saved.error()));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Save_Failed) + toQ(saved.error()));
         return false;
     }
     m_keepBadOnSave.clear();
@@ -136,7 +128,7 @@ void TFParGen::Btn_OK_Click() {
 }
 
 void TFParGen::Btn_Cancel_Click() {
-    if (Is_Change && !m_ctx.prompts.question(this, m_ctx.str(187)))
+    if (Is_Change && !m_ctx.prompts.question(this, m_ctx.str(Entry_Discard_Question)))
         return;
     reject();
 }
@@ -188,6 +180,19 @@ constexpr KeyWidgets Key_Widgets[] = {
     {"SNMP_VER3_PRIVACY", "E_SNMP_Priv_Pass", false},
     {"SNMP_VER3_PRIVACY_MODE", "CB_SNMP_Priv_Mode", false},
 };
+
+// The widget showing a key of ParGen.xml ("PROFINET_IP3": E_IP3), or none.
+QWidget* keyWidget(const QWidget& window, std::string_view key) {
+    for (const KeyWidgets& k : Key_Widgets) {
+        const std::string_view name(k.key);
+        if (k.octets && key.size() == name.size() + 1 && key.substr(0, name.size()) == name &&
+            key.back() >= '1' && key.back() <= '4')
+            return window.findChild<QWidget*>(QString::fromLatin1(k.widget) + QLatin1Char(key.back()));
+        if (!k.octets && key == name)
+            return window.findChild<QWidget*>(QString::fromLatin1(k.widget));
+    }
+    return nullptr;
+}
 
 } // namespace
 

@@ -253,7 +253,7 @@ void TFParGen::FormCreate() {
                                                                {Btn_SNMP_Collapse, icons::Kind::Collapse},
                                                                {Btn_SNMP_Expande, icons::Kind::Expand}};
     for (const auto& [button, kind] : boxButtons) {
-        button->setIcon(icons::icon(kind, 16));
+        button->setIcon(icons::icon(kind));
         button->setAutoRaise(true);
     }
     connect(Btn_PROFINET_Collapse, &QToolButton::clicked, this, &TFParGen::Btn_GB_Collapse);

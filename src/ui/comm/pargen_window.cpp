@@ -28,6 +28,38 @@ void setTexts(const std::array<QLineEdit*, 4>& fields, const std::array<std::str
         fields[i]->setText(toQ(values[i]));
 }
 
+// String-table entries of this window (its checks' messages are beside the checks).
+constexpr int Entry_Caption = 86;
+constexpr int Entry_Subtitle = 87;
+constexpr int Entry_Profinet_Box = 88;
+constexpr int Entry_Ip = 89;
+constexpr int Entry_Mask = 90;
+constexpr int Entry_Gateway = 91;
+constexpr int Entry_Port_Label = 92;
+constexpr int Entry_Station_Name = 93;
+constexpr int Entry_Bytes_In_Label = 97;
+constexpr int Entry_Bytes_Out_Label = 98;
+constexpr int Entry_OK = 149;
+constexpr int Entry_Cancel = 150;
+constexpr int Entry_Snmp_Station_Name = 864;
+constexpr int Entry_Snmp_Box = 917;
+constexpr int Entry_Snmp_Ip = 918;
+constexpr int Entry_Snmp_Mask = 919;
+constexpr int Entry_Snmp_Gateway = 920;
+constexpr int Entry_Contact = 964;
+constexpr int Entry_Location = 965;
+constexpr int Entry_Collapse = 978;
+constexpr int Entry_Expand = 979;
+constexpr int Entry_Version = 980;
+constexpr int Entry_Version_1 = 981;
+constexpr int Entry_Version_3 = 983;
+constexpr int Entry_User = 984;
+constexpr int Entry_Security_Level = 985;
+constexpr int Entry_Authority = 986;
+constexpr int Entry_Authority_Mode = 987;
+constexpr int Entry_Privacy = 988;
+constexpr int Entry_Privacy_Mode = 989;
+
 void select(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : 0);
 }
@@ -42,31 +74,31 @@ TFParGen::TFParGen(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
 }
 
 void TFParGen::Set_Lang() {
-    setWindowTitle(m_ctx.str(86));
-    P_Title->setDescription(m_ctx.str(87));
-    GB_PROFINET->setTitle(m_ctx.str(88));
-    L_PROFINET_IP_Add->setText(m_ctx.str(89));
-    L_PROFINET_Subnet_Mask->setText(m_ctx.str(90));
-    CB_EN_GAT->setText(m_ctx.str(91));
-    L_PROFINET_Port->setText(m_ctx.str(92));
-    L_PROFINET_Name_Station->setText(m_ctx.str(93));
-    L_PROFINET_Byte_IN->setText(m_ctx.str(97));
-    L_PROFINET_Byte_OUT->setText(m_ctx.str(98));
+    setWindowTitle(m_ctx.str(Entry_Caption));
+    P_Title->setDescription(m_ctx.str(Entry_Subtitle));
+    GB_PROFINET->setTitle(m_ctx.str(Entry_Profinet_Box));
+    L_PROFINET_IP_Add->setText(m_ctx.str(Entry_Ip));
+    L_PROFINET_Subnet_Mask->setText(m_ctx.str(Entry_Mask));
+    CB_EN_GAT->setText(m_ctx.str(Entry_Gateway));
+    L_PROFINET_Port->setText(m_ctx.str(Entry_Port_Label));
+    L_PROFINET_Name_Station->setText(m_ctx.str(Entry_Station_Name));
+    L_PROFINET_Byte_IN->setText(m_ctx.str(Entry_Bytes_In_Label));
+    L_PROFINET_Byte_OUT->setText(m_ctx.str(Entry_Bytes_Out_Label));
 
-    GB_SNMP->setTitle(m_ctx.str(917));
-    L_SNMP_IP_Add->setText(m_ctx.str(918));
-    L_SNMP_SM_Add->setText(m_ctx.str(919));
-    CB_SNMP_En_Gat->setText(m_ctx.str(920));
-    L_SNMP_Name_Of_Station->setText(m_ctx.str(864));
-    L_SNMP_Contact->setText(m_ctx.str(964));
-    L_SNMP_Location->setText(m_ctx.str(965));
-    L_SNMP_Version->setText(m_ctx.str(980));
-    L_SNMP_User->setText(m_ctx.str(984));
-    L_SNMP_Secure_Lev->setText(m_ctx.str(985));
-    L_SNMP_Auth_Pass->setText(m_ctx.str(986));
-    L_SNMP_Auth_Mode->setText(m_ctx.str(987));
-    L_SNMP_Priv_Pass->setText(m_ctx.str(988));
-    L_SNMP_Priv_Mode->setText(m_ctx.str(989));
+    GB_SNMP->setTitle(m_ctx.str(Entry_Snmp_Box));
+    L_SNMP_IP_Add->setText(m_ctx.str(Entry_Snmp_Ip));
+    L_SNMP_SM_Add->setText(m_ctx.str(Entry_Snmp_Mask));
+    CB_SNMP_En_Gat->setText(m_ctx.str(Entry_Snmp_Gateway));
+    L_SNMP_Name_Of_Station->setText(m_ctx.str(Entry_Snmp_Station_Name));
+    L_SNMP_Contact->setText(m_ctx.str(Entry_Contact));
+    L_SNMP_Location->setText(m_ctx.str(Entry_Location));
+    L_SNMP_Version->setText(m_ctx.str(Entry_Version));
+    L_SNMP_User->setText(m_ctx.str(Entry_User));
+    L_SNMP_Secure_Lev->setText(m_ctx.str(Entry_Security_Level));
+    L_SNMP_Auth_Pass->setText(m_ctx.str(Entry_Authority));
+    L_SNMP_Auth_Mode->setText(m_ctx.str(Entry_Authority_Mode));
+    L_SNMP_Priv_Pass->setText(m_ctx.str(Entry_Privacy));
+    L_SNMP_Priv_Mode->setText(m_ctx.str(Entry_Privacy_Mode));
 
     // The version list takes its entries from the table; the selection is kept ("3" at first).
     {
@@ -74,18 +106,18 @@ void TFParGen::Set_Lang() {
         m_filling = true;
         const int version = CB_SNMP_Version->count() ? CB_SNMP_Version->currentIndex() : comm::Snmp_Version_3;
         CB_SNMP_Version->clear();
-        for (int entry = 981; entry <= 983; ++entry)
+        for (int entry = Entry_Version_1; entry <= Entry_Version_3; ++entry)
             CB_SNMP_Version->addItem(m_ctx.str(entry));
         select(CB_SNMP_Version, version);
         m_filling = filling;
     }
 
     for (QToolButton* b : {Btn_PROFINET_Collapse, Btn_SNMP_Collapse})
-        b->setToolTip(m_ctx.str(978));
+        b->setToolTip(m_ctx.str(Entry_Collapse));
     for (QToolButton* b : {Btn_PROFINET_Expande, Btn_SNMP_Expande})
-        b->setToolTip(m_ctx.str(979));
-    Btn_OK->setText(m_ctx.str(149));
-    Btn_Cancel->setText(m_ctx.str(150));
+        b->setToolTip(m_ctx.str(Entry_Expand));
+    Btn_OK->setText(m_ctx.str(Entry_OK));
+    Btn_Cancel->setText(m_ctx.str(Entry_Cancel));
     assignMnemonics(this);
     fitCaptions();
     Move_GroupBoxs();

@@ -48,7 +48,6 @@ public:
     // The pre-flight findings on the field named `name` as its tip; empty when it is not marked.
     QString findingTip(const QString& name) const;
     bool profinetExpanded() const { return GB_PROFINET_Visible; }
-    bool snmpExpanded() const { return GB_SNMP_Visible; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

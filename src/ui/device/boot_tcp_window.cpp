@@ -8,10 +8,45 @@
 #include "core/device/ping_run.hpp"
 #include "core/device/update_job.hpp"
 #include "core/device/valid_ip.hpp"
+#include "core/image/image_compiler.hpp"
+#include "ui/device/device_compare_window.hpp"
 #include "ui/platform/mnemonics.hpp"
+#include "ui/platform/shared_entries.hpp"
 #include "ui_boot_tcp_window.h"
 
 namespace uc::ui {
+
+namespace {
+
+// String-table entries of this window.
+constexpr int Entry_Caption = 70;
+constexpr int Entry_Address_Label = 71;
+constexpr int Entry_Ping_Label = 72;
+constexpr int Entry_Ping = 73;
+constexpr int Entry_Next = 75;
+constexpr int Entry_Options_Label = 76;
+constexpr int Entry_Firmware = 77;
+constexpr int Entry_Read_Firmware = 78;
+constexpr int Entry_Project = 79;
+constexpr int Entry_Read_Project = 80;
+constexpr int Entry_Update = 81;
+constexpr int Entry_Device_Found = 82;
+constexpr int Entry_Device_Not_Found = 83;
+constexpr int Entry_Bad_Address = 84;
+constexpr int Entry_Ping_First = 85;
+constexpr int Entry_Job_Not_Written = 1160;
+constexpr int Entry_Waiting_For_Tool = 1161;
+constexpr int Entry_Pinging = 1162;
+constexpr int Entry_Device_Not_Read = 1327;
+constexpr int Entry_Update_Succeeded = 1352;
+constexpr int Entry_Update_Failed = 1353;
+constexpr int Entry_Update_Failed_End = 1354;
+constexpr int Entry_Update_Crashed = 1355;
+constexpr int Entry_Tool_Not_Started = 1356;
+constexpr int Entry_Tool_Still_Running = 1357;
+constexpr int Entry_Left_In_Boot_Loader = 1349;
+
+} // namespace
 
 TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFBootTCP>()), m_ctx(ctx) {
@@ -27,6 +62,7 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
     connect(m_ui->Btn_Next, &QPushButton::clicked, this, &TFBootTCP::Btn_Next_Click);
     connect(m_ui->Btn_Update, &QPushButton::clicked, this, &TFBootTCP::Btn_Update_Click);
     connect(m_ui->Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
+    connect(m_ui->Btn_Read_Device, &QPushButton::clicked, this, &TFBootTCP::readFromDevice);
     m_ui->L_IP_Address->setBuddy(m_ui->E_IP1);
     showAddressPage(true);
     Set_Lang();
@@ -35,20 +71,21 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
 TFBootTCP::~TFBootTCP() = default;
 
 void TFBootTCP::Set_Lang() {
-    setWindowTitle(m_ctx.str(70));
-    m_ui->P_Title->setDescription(m_ctx.str(70));
-    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(app::Model_Code));
-    m_ui->L_Ping->setText(m_ctx.str(72));
-    m_ui->Btn_Ping->setText(m_ctx.str(73));
-    m_ui->Btn_Cancel->setText(m_ctx.str(74));
-    m_ui->Btn_Next->setText(m_ctx.str(75));
-    m_ui->L_Options->setText(m_ctx.str(76));
-    m_ui->CB_Firmware->setText(m_ctx.str(77));
-    m_ui->CB_Read_Firm->setText(m_ctx.str(78));
-    m_ui->CB_Conf->setText(m_ctx.str(79));
-    m_ui->CB_Read_Conf->setText(m_ctx.str(80));
-    m_ui->Btn_Update->setText(m_ctx.str(81));
-    m_ui->L_Wait->setText(m_ctx.str(1161));
+    setWindowTitle(m_ctx.str(Entry_Caption));
+    m_ui->P_Title->setDescription(m_ctx.str(Entry_Caption));
+    m_ui->L_IP_Address->setText(m_ctx.str(Entry_Address_Label) + QString::fromLatin1(app::Model_Code));
+    m_ui->L_Ping->setText(m_ctx.str(Entry_Ping_Label));
+    m_ui->Btn_Ping->setText(m_ctx.str(Entry_Ping));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_Update_Cancel));
+    m_ui->Btn_Next->setText(m_ctx.str(Entry_Next));
+    m_ui->L_Options->setText(m_ctx.str(Entry_Options_Label));
+    m_ui->CB_Firmware->setText(m_ctx.str(Entry_Firmware));
+    m_ui->CB_Read_Firm->setText(m_ctx.str(Entry_Read_Firmware));
+    m_ui->CB_Conf->setText(m_ctx.str(Entry_Project));
+    m_ui->CB_Read_Conf->setText(m_ctx.str(Entry_Read_Project));
+    m_ui->Btn_Update->setText(m_ctx.str(Entry_Update));
+    m_ui->L_Wait->setText(m_ctx.str(Entry_Waiting_For_Tool));
+    m_ui->Btn_Read_Device->setText(m_ctx.str(Entry_Read_Device));
     assignMnemonics(this);
 }
 
@@ -70,6 +107,9 @@ void TFBootTCP::showAddressPage(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{m_ui->L_Options, m_ui->CB_Firmware, m_ui->CB_Read_Firm,
                                                       m_ui->CB_Conf, m_ui->CB_Read_Conf, m_ui->Btn_Update})
         w->setVisible(!on);
+    // Reading from the converter sits beside Execute and needs the converter to have answered.
+    m_ui->Btn_Read_Device->setVisible(!on);
+    m_ui->Btn_Read_Device->setEnabled(Esegui_Ping);
     m_ui->L_Wait->hide();
 }
 
@@ -83,7 +123,7 @@ void TFBootTCP::FormShow() {
     showAddressPage(true);
     m_ui->LPing->clear();
     Esegui_Ping = false;
-    m_ui->L_IP_Address->setText(m_ctx.str(71) + QString::fromLatin1(app::Model_Code));
+    m_ui->L_IP_Address->setText(m_ctx.str(Entry_Address_Label) + QString::fromLatin1(app::Model_Code));
     const std::string& last = m_ctx.state.Last_IP_Address;
     std::string o1, o2, o3, o4;
     if (!last.empty() && device::Valid_IP(last, o1, o2, o3, o4)) {
@@ -130,7 +170,7 @@ void TFBootTCP::Btn_Ping_Click() {
     Esegui_Ping = false;
     m_ui->Btn_Ping->setEnabled(false);
     m_ui->Btn_Next->setEnabled(false);
-    setPingResult(1162, QColor(110, 110, 110));
+    setPingResult(Entry_Pinging, QColor(110, 110, 110));
     const auto pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
     device::PingRunSeams seams;
     seams.now = [this] { return m_ctx.clock.now(); };
@@ -143,11 +183,11 @@ void TFBootTCP::Btn_Ping_Click() {
     const device::PingResult result = device::runPing(toStd(address()), seams);
     Esegui_Ping = result == device::PingResult::Found;
     if (result == device::PingResult::Found)
-        setPingResult(82, QColor(0, 128, 0));
+        setPingResult(Entry_Device_Found, QColor(0, 128, 0));
     else if (result == device::PingResult::NotFound)
-        setPingResult(83, QColor(255, 0, 0));
+        setPingResult(Entry_Device_Not_Found, QColor(255, 0, 0));
     else
-        setPingResult(84, QColor(255, 0, 0));
+        setPingResult(Entry_Bad_Address, QColor(255, 0, 0));
     m_ui->Btn_Ping->setEnabled(true);
     m_ui->Btn_Next->setEnabled(true);
     m_pinging = false;
@@ -158,7 +198,7 @@ void TFBootTCP::Btn_Ping_Click() {
 
 void TFBootTCP::Btn_Next_Click() {
     if (!Esegui_Ping) {
-        m_ctx.prompts.error(this, m_ctx.str(85));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Ping_First));
         return;
     }
     showAddressPage(false);
@@ -176,7 +216,7 @@ void TFBootTCP::Btn_Update_Click() {
                  m_ui->CB_Read_Conf->isChecked()};
     if (const platform::Status written = device::Compile_XML_Parameter(in, m_ctx.state.Workspace_Path);
         !written.ok()) {
-        m_ctx.prompts.error(this, m_ctx.str(1160) + toQ(written.error()));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Job_Not_Written) + toQ(written.error()));
         return;
     }
     m_ui->Btn_Update->setEnabled(false);
@@ -195,20 +235,62 @@ void TFBootTCP::reportUpdate(const ProgramRun& run, const QString& tool) {
     // The tool's exit status is the update's result: 0 when every operation succeeded.
     switch (run.outcome) {
     case ProgramRun::Outcome::NotStarted:
-        m_ctx.prompts.error(this, m_ctx.str(1356) + QDir::toNativeSeparators(tool));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Tool_Not_Started) + QDir::toNativeSeparators(tool));
         return;
     case ProgramRun::Outcome::StillRunning:
-        m_ctx.prompts.information(this, m_ctx.str(1357));
+        m_ctx.prompts.information(this, m_ctx.str(Entry_Tool_Still_Running));
         return;
     case ProgramRun::Outcome::Ended:
         break;
     }
     if (run.succeeded())
-        m_ctx.prompts.information(this, m_ctx.str(1352));
+        m_ctx.prompts.information(this, m_ctx.str(Entry_Update_Succeeded));
     else if (run.exitCode)
-        m_ctx.prompts.error(this, m_ctx.str(1353) + QString::number(*run.exitCode) + m_ctx.str(1354));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Update_Failed) + QString::number(*run.exitCode) +
+                                      m_ctx.str(Entry_Update_Failed_End));
     else
-        m_ctx.prompts.error(this, m_ctx.str(1355));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Update_Crashed));
+}
+
+void TFBootTCP::readFromDevice() {
+    const std::optional<platform::Ipv4Octets> to = platform::parseIpv4Host(toStd(address()));
+    if (!Esegui_Ping || !to) {
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Ping_First));
+        return;
+    }
+    m_ui->Btn_Read_Device->setEnabled(false);
+    m_ui->Btn_Update->setEnabled(false);
+    const DeviceRead read = readDeviceConfiguration(this, m_ctx, *to, m_readSettings);
+    m_ui->Btn_Read_Device->setEnabled(true);
+    m_ui->Btn_Update->setEnabled(true);
+    if (!read.ok) {
+        QString text =
+            read.cancelled ? toQ(read.message) : m_ctx.str(Entry_Device_Not_Read) + toQ(read.message);
+        if (read.leftInBootLoader)
+            text += QStringLiteral("\n\n") + m_ctx.str(Entry_Left_In_Boot_Loader);
+        if (read.cancelled && !read.leftInBootLoader)
+            m_ctx.prompts.information(this, text);
+        else
+            m_ctx.prompts.error(this, text);
+        return;
+    }
+    if (read.leftInBootLoader) // read, but the application did not start again
+        m_ctx.prompts.error(this, toQ(read.message) + QStringLiteral("\n\n") +
+                                      m_ctx.str(Entry_Left_In_Boot_Loader));
+    DeviceComparisonInput input;
+    input.deviceAddress = platform::formatIpv4(*to);
+    input.deviceBytes = read.bytes;
+    // The project as it is on disk now, compiled in memory: nothing is written.
+    const image::CompileResult compiled = m_ctx.state.projectActive()
+                                              ? image::compileProject(m_ctx.state.Project_Path)
+                                              : image::CompileResult{std::nullopt, "no project is open", {}};
+    if (compiled.ok())
+        input.projectBytes = image::serializeImage(*compiled.image);
+    else
+        input.projectError = compiled.error;
+    auto* window = new DeviceCompareWindow(m_ctx, std::move(input), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 void TFBootTCP::reject() {

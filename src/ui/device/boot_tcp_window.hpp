@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ui/app/start_program.hpp"
+#include "ui/device/device_read.hpp"
 #include "ui/platform/app_context.hpp"
 
 namespace uc::ui {
@@ -24,6 +25,8 @@ public:
 
     // Tests: a shorter wait for the update tool.
     void setToolWaitLimit(std::chrono::milliseconds limit) { m_toolWaitLimit = limit; }
+    // Tests: the read-back's time-out and attempts.
+    void setReadSettings(const DeviceReadSettings& settings) { m_readSettings = settings; }
 
     // The four box texts joined with ".", as typed.
     QString address() const;
@@ -32,6 +35,9 @@ public:
     void Btn_Ping_Click();
     void Btn_Next_Click();
     void Btn_Update_Click();
+    // Reads the configuration from the converter (after a successful ping) and opens the comparison
+    // with the active project's compiled image.
+    void readFromDevice();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +54,7 @@ private:
     std::unique_ptr<Ui::TFBootTCP> m_ui;
     AppContext& m_ctx;
     std::chrono::milliseconds m_toolWaitLimit = Start_Program_Limit;
+    DeviceReadSettings m_readSettings;
     bool Esegui_Ping = false;
     bool m_pinging = false;
     bool m_stopPing = false;

@@ -7,6 +7,13 @@
 
 namespace uc::ui {
 
+namespace {
+
+// String-table entries of this step.
+constexpr int Entry_Gsdml_Written = 1350;
+
+} // namespace
+
 void runGsdmlSaveStage(AppContext& ctx, QWidget* parent, const QString& composedName) {
     Prompts::SaveRequest request;
     request.folder = QString::fromStdString(ctx.state.Project_Path.string());
@@ -21,14 +28,16 @@ void runGsdmlSaveStage(AppContext& ctx, QWidget* parent, const QString& composed
     const std::filesystem::path target =
         std::filesystem::path(toStd(QFileInfo(*chosen).absolutePath())) / toStd(composedName);
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.str(196)))
+    if (std::filesystem::exists(target, ec) &&
+        !ctx.prompts.question(parent, ctx.str(generators::Entry_Gsdml_Overwrite)))
         return;
 
     if (const platform::Status written = generators::writeGsdmlFile(ctx.state.ParGen_File, target);
         !written.ok())
-        ctx.prompts.error(parent, ctx.str(1156) + toQ(written.error()));
+        ctx.prompts.error(parent, ctx.str(generators::Entry_Gsdml_Not_Written) + toQ(written.error()));
     else // what was done and where
-        ctx.prompts.information(parent, ctx.str(1350) + QDir::toNativeSeparators(toQ(target.string())));
+        ctx.prompts.information(parent, ctx.str(Entry_Gsdml_Written) +
+                                            QDir::toNativeSeparators(toQ(target.string())));
 }
 
 } // namespace uc::ui

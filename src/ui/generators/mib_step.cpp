@@ -6,6 +6,13 @@
 
 namespace uc::ui {
 
+namespace {
+
+// String-table entries of this step.
+constexpr int Entry_Mib_Written = 1351;
+
+} // namespace
+
 void runMibStep(AppContext& ctx, QWidget* parent) {
     app::AppState& state = ctx.state;
     Prompts::SaveRequest request; // SaveMIB
@@ -20,16 +27,18 @@ void runMibStep(AppContext& ctx, QWidget* parent) {
     state.SaveMIB_FileName = target;
 
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !ctx.prompts.question(parent, ctx.str(1103)))
+    if (std::filesystem::exists(target, ec) &&
+        !ctx.prompts.question(parent, ctx.str(generators::Entry_Mib_Overwrite)))
         return;
 
     const generators::MibWriteResult result = generators::writeMibFile(state.SNMP_Trap_File, target);
     if (result.refusal)
         ctx.prompts.error(parent, toQ(generators::mibRefusalText(*result.refusal, ctx.strings)));
     else if (result.error)
-        ctx.prompts.error(parent, ctx.str(1157) + toQ(*result.error));
+        ctx.prompts.error(parent, ctx.str(generators::Entry_Mib_Not_Written) + toQ(*result.error));
     else // what was done and where
-        ctx.prompts.information(parent, ctx.str(1351) + QDir::toNativeSeparators(toQ(target.string())));
+        ctx.prompts.information(parent,
+                                ctx.str(Entry_Mib_Written) + QDir::toNativeSeparators(toQ(target.string())));
 }
 
 } // namespace uc::ui

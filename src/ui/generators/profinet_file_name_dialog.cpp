@@ -8,8 +8,19 @@
 namespace uc::ui {
 
 namespace {
-constexpr int Msg_Name_Too_Long = 1358;
-constexpr int Msg_Name_Too_Long_End = 1359;
+
+// String-table entries of this window.
+constexpr int Entry_Caption = 188;
+constexpr int Entry_Subtitle = 189;
+constexpr int Entry_Select_Name = 190;
+constexpr int Entry_Fixed_Part = 191;
+constexpr int Entry_User_Part = 192;
+constexpr int Entry_Fixed_Part_2 = 193;
+constexpr int Entry_OK = 194;
+constexpr int Entry_Cancel = 195;
+constexpr int Entry_Name_Too_Long = 1358;
+constexpr int Entry_Name_Too_Long_End = 1359;
+
 } // namespace
 
 TFProfinetFileName::TFProfinetFileName(AppContext& ctx, QWidget* parent)
@@ -28,14 +39,14 @@ TFProfinetFileName::TFProfinetFileName(AppContext& ctx, QWidget* parent)
 TFProfinetFileName::~TFProfinetFileName() = default;
 
 void TFProfinetFileName::Set_Lang() {
-    setWindowTitle(m_ctx.str(188));
-    m_ui->P_Title->setDescription(m_ctx.str(189));
-    m_ui->L_Select_Name->setText(m_ctx.str(190));
-    m_ui->L_FixPart_1->setText(m_ctx.str(191));
-    m_ui->L_UsedPart->setText(m_ctx.str(192));
-    m_ui->L_FixPart_2->setText(m_ctx.str(193));
-    m_ui->Btn_OK->setText(m_ctx.str(194));
-    m_ui->Btn_Cancel->setText(m_ctx.str(195));
+    setWindowTitle(m_ctx.str(Entry_Caption));
+    m_ui->P_Title->setDescription(m_ctx.str(Entry_Subtitle));
+    m_ui->L_Select_Name->setText(m_ctx.str(Entry_Select_Name));
+    m_ui->L_FixPart_1->setText(m_ctx.str(Entry_Fixed_Part));
+    m_ui->L_UsedPart->setText(m_ctx.str(Entry_User_Part));
+    m_ui->L_FixPart_2->setText(m_ctx.str(Entry_Fixed_Part_2));
+    m_ui->Btn_OK->setText(m_ctx.str(Entry_OK));
+    m_ui->Btn_Cancel->setText(m_ctx.str(Entry_Cancel));
     assignMnemonics(this);
 }
 
@@ -48,14 +59,14 @@ void TFProfinetFileName::Btn_OKClick() {
     const std::string userPart = toStd(m_ui->E_XML_User->text());
     // The name becomes a file in the chosen folder: nothing in it may lead elsewhere.
     if (!generators::isSafeGsdmlUserPart(userPart)) {
-        m_ctx.prompts.error(this, m_ctx.str(1155));
+        m_ctx.prompts.error(this, m_ctx.str(generators::Entry_User_Part_Refused));
         m_ui->E_XML_User->setFocus();
         return;
     }
     const std::string name = generators::composeGsdmlFileName(userPart, m_startDay);
     if (!generators::gsdmlFileNameFits(name)) {
-        m_ctx.prompts.error(this, m_ctx.str(Msg_Name_Too_Long) + QString::number(name.size()) +
-                                      m_ctx.str(Msg_Name_Too_Long_End));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Name_Too_Long) + QString::number(name.size()) +
+                                      m_ctx.str(Entry_Name_Too_Long_End));
         m_ui->E_XML_User->setFocus();
         return;
     }

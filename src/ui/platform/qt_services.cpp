@@ -14,9 +14,9 @@ namespace uc::ui {
 
 namespace {
 // The titles of the message boxes.
-constexpr int Title_Error = 1360;
-constexpr int Title_Information = 1361;
-constexpr int Title_Confirm = 1362;
+constexpr int Entry_Title_Error = 1360;
+constexpr int Entry_Title_Information = 1361;
+constexpr int Entry_Title_Confirm = 1362;
 } // namespace
 
 QString QtPrompts::title(int entry, const char* english) const {
@@ -25,15 +25,15 @@ QString QtPrompts::title(int entry, const char* english) const {
 }
 
 void QtPrompts::error(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, title(Title_Error, "Error"), text, QMessageBox::Ok);
+    QMessageBox::critical(parent, title(Entry_Title_Error, "Error"), text, QMessageBox::Ok);
 }
 
 void QtPrompts::information(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, title(Title_Information, "Information"), text, QMessageBox::Ok);
+    QMessageBox::information(parent, title(Entry_Title_Information, "Information"), text, QMessageBox::Ok);
 }
 
 bool QtPrompts::question(QWidget* parent, const QString& text) {
-    return QMessageBox::question(parent, title(Title_Confirm, "Confirm"), text,
+    return QMessageBox::question(parent, title(Entry_Title_Confirm, "Confirm"), text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -18,7 +18,7 @@ void TFSNMP_Trap_Access::Btn_InsRowClick() {
 void TFSNMP_Trap_Access::Btn_DelRowClick() {
     TrapGridView* grid = activeGrid();
     const int row = grid->currentRowNumber();
-    if (!m_ctx.prompts.question(this, m_ctx.str(1075) + QString::number(row)))
+    if (!m_ctx.prompts.question(this, m_ctx.str(snmp::Entry_Delete_Row_Question) + QString::number(row)))
         return;
     grid->trapModel()->deleteRowAt(row);
 }

@@ -18,6 +18,23 @@ namespace uc::ui {
 
 namespace {
 
+// String-table entries of this window.
+constexpr int Entry_Caption = 1000;
+constexpr int Entry_Subtitle = 1001;
+constexpr int Entry_OK = 1002;
+constexpr int Entry_Cancel = 1003;
+constexpr int Entry_Delete_Row = 1004;
+constexpr int Entry_Insert_Row = 1005;
+constexpr int Entry_Copy_Row = 1006;
+constexpr int Entry_Paste_Row = 1007;
+constexpr int Entry_Read_Tab = 1008;
+constexpr int Entry_Write_Tab = 1009;
+constexpr int Entry_OK_Hint = 1010;
+constexpr int Entry_Cancel_Hint = 1011;
+constexpr int Entry_Delete_Row_Hint = 1012;
+constexpr int Entry_Insert_Row_Hint = 1013;
+constexpr int Entry_Copy_Row_Hint = 1014;
+constexpr int Entry_Paste_Row_Hint = 1015;
 constexpr int Entry_Rows_Cut = 1130;
 constexpr int Entry_Unreadable_Kept = 1131;
 
@@ -56,20 +73,20 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent)
 TFSNMP_Trap_Access::~TFSNMP_Trap_Access() = default;
 
 void TFSNMP_Trap_Access::Set_Lang() {
-    setWindowTitle(m_ctx.str(1000));
-    m_ui->P_Title->setDescription(m_ctx.str(1001));
-    m_ui->PageControl1->setTabText(0, m_ctx.str(1008));
-    m_ui->PageControl1->setTabText(1, m_ctx.str(1009));
+    setWindowTitle(m_ctx.str(Entry_Caption));
+    m_ui->P_Title->setDescription(m_ctx.str(Entry_Subtitle));
+    m_ui->PageControl1->setTabText(0, m_ctx.str(Entry_Read_Tab));
+    m_ui->PageControl1->setTabText(1, m_ctx.str(Entry_Write_Tab));
     const auto caption = [this](QPushButton* b, int text, int hint) {
         b->setText(m_ctx.str(text));
         b->setToolTip(m_ctx.str(hint));
     };
-    caption(m_ui->Btn_OK, 1002, 1010);
-    caption(m_ui->Btn_Cancel, 1003, 1011);
-    caption(m_ui->Btn_DelRow, 1004, 1012);
-    caption(m_ui->Btn_InsRow, 1005, 1013);
-    caption(m_ui->Btn_CopyRow, 1006, 1014);
-    caption(m_ui->Btn_PasteRow, 1007, 1015);
+    caption(m_ui->Btn_OK, Entry_OK, Entry_OK_Hint);
+    caption(m_ui->Btn_Cancel, Entry_Cancel, Entry_Cancel_Hint);
+    caption(m_ui->Btn_DelRow, Entry_Delete_Row, Entry_Delete_Row_Hint);
+    caption(m_ui->Btn_InsRow, Entry_Insert_Row, Entry_Insert_Row_Hint);
+    caption(m_ui->Btn_CopyRow, Entry_Copy_Row, Entry_Copy_Row_Hint);
+    caption(m_ui->Btn_PasteRow, Entry_Paste_Row, Entry_Paste_Row_Hint);
     m_ui->Btn_Map->setText(m_ctx.str(preflight::Entry_Map_Title));
     // Hint_SNMP_Read and Hint_SNMP_Write: the hints of the visible columns, shown on the headers.
     const auto text = [this](int entry) { return m_ctx.str(entry); };
@@ -86,8 +103,6 @@ void TFSNMP_Trap_Access::showEvent(QShowEvent* event) {
 }
 
 void TFSNMP_Trap_Access::FormShow() {
-    NByte_IN = 1024;
-    NByte_OUT = 1024;
     m_ui->ACG_SNMP_Read->Hide_Columns();
     m_ui->ACG_SNMP_Write->Hide_Columns();
 

@@ -48,7 +48,6 @@ public:
     void Btn_MapClick();
     TFDataAreaMap* dataAreaMap() const { return m_map; }
 
-    TrapTableModel* readModel() const { return m_readModel; }
     TrapTableModel* writeModel() const { return m_writeModel; }
     const snmp::TrapCopyFlags& copyFlags() const { return m_copyFlags; }
 

@@ -182,6 +182,44 @@ TEST(SearchOpenConf, PrefersTheExactNameThenOneDifferingInCase) {
     EXPECT_EQ(uc::app::Search_Open_Conf({}, "alpha"), -1);
 }
 
+// Open makes the chosen name the active project without asking the file system; the empty name
+// closes the project; a name that could reach outside PROJECTS changes nothing.
+TEST(OpenProject, ChosenNameBecomesTheActiveProject) {
+    const struct {
+        const char* name;
+        bool opens;
+        const char* folder; // under PROJECTS; empty: no project active
+    } cases[] = {
+        {"Plant", true, "Plant"}, {"not there yet", true, "not there yet"},
+        {"", true, ""},           {"../Escape", false, ""},
+        {"a/b", false, ""},       {".hidden", false, ""},
+        {"tab\tname", false, ""},
+    };
+    for (const auto& c : cases) {
+        uc::app::AppState state;
+        state.Projects_Path = "/w/PROJECTS";
+        state.Project_Name = "Before";
+        state.Project_Path = state.Projects_Path / "Before";
+        uc::app::Set_Files(state);
+        const uc::app::AppState before = state;
+
+        const uc::platform::Status opened = uc::app::openProject(state, c.name);
+        EXPECT_EQ(opened.ok(), c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_EQ(state.Project_Path, before.Project_Path) << c.name;
+            EXPECT_EQ(state.Project_Name, before.Project_Name) << c.name;
+            EXPECT_EQ(state.ParGen_File, before.ParGen_File) << c.name;
+            continue;
+        }
+        const fs::path folder = *c.folder ? state.Projects_Path / c.folder : fs::path();
+        EXPECT_EQ(state.Project_Name, c.name);
+        EXPECT_EQ(state.Project_Path, folder) << c.name;
+        EXPECT_EQ(state.projectActive(), *c.folder != 0) << c.name;
+        EXPECT_EQ(state.ParGen_File, folder / "ParGen.xml") << c.name;
+        EXPECT_EQ(state.SNMP_Trap_File, folder / "SNMP_Trap.xml") << c.name;
+    }
+}
+
 TEST(OpenPreselection, ActiveProjectElseFirstLineElseNone) {
     uc::app::AppState state;
     state.Projects_Path = "/w/PROJECTS";

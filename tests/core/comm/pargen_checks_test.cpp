@@ -131,7 +131,28 @@ TEST(Controllo_Dati, RunsTheChecksInOrderAndStopsAtTheFirstFailure) {
     for (const CheckCase& c : cases) {
         uc::comm::ParGenFields f = validFields();
         c.edit(f);
-        EXPECT_EQ(uc::comm::Controllo_Dati(f), c.expected) << c.what;
+        const auto failure = uc::comm::Controllo_Dati(f);
+        EXPECT_EQ(failure ? std::optional<int>(failure->entry) : std::nullopt, c.expected) << c.what;
+    }
+}
+
+// A failure names the key of its field: each octet its own, the single fields theirs.
+TEST(Controllo_Dati, NamesTheKeyOfTheFieldThatFailed) {
+    const struct {
+        Edit edit;
+        uc::comm::ParGenCheckFailure expected;
+    } cases[] = {
+        {[](auto& f) { f.E_IP[0] = "256"; }, {152, "PROFINET_IP1"}},
+        {[](auto& f) { f.E_GAT[3] = "x"; }, {163, "PROFINET_GAT4"}},
+        {[](auto& f) { f.E_PORT = "502"; }, {165, "PROFINET_PORT"}},
+        {[](auto& f) { f.E_NB_OUT_PROFINET = "0"; }, {923, "PROFINET_NB_OUT"}},
+        {[](auto& f) { f.E_SNMP_SM[2] = "x"; }, {930, "SNMP_SM3"}},
+        {[](auto& f) { f.E_SNMP_Priv_Pass = Priv15 + "6"; }, {1803, "SNMP_VER3_PRIVACY"}},
+    };
+    for (const auto& c : cases) {
+        uc::comm::ParGenFields f = validFields();
+        c.edit(f);
+        EXPECT_EQ(uc::comm::Controllo_Dati(f), c.expected) << c.expected.key;
     }
 }
 

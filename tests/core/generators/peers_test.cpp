@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/generators/gsdml_writer.hpp"
+#include "core/generators/mib_objects.hpp"
 #include "core/generators/mib_writer.hpp"
 #include "support/temp_dir.hpp"
 
@@ -110,6 +111,44 @@ TEST(MibPeers, NetSnmpResolvesEveryObjectAndNotification) {
             EXPECT_EQ(got[i], oids[i].second) << label << ": " << oids[i].first;
         EXPECT_EQ(run.status, 0) << label;
     }
+}
+
+// The programs that serve and query the objects number them with mibObjects: net-snmp, reading the
+// generated module, gives every object's name the same OID.
+TEST(MibPeers, ObjectListNumbersAsNetSnmpReadsTheModule) {
+    if (!haveTool("snmptranslate"))
+        GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
+    for (const auto& [label, rows] : modules()) {
+        test::TempDir dir;
+        test::writeFile(dir / "gateway.mib", generators::mibBytes(rows));
+        const auto objects = generators::mibObjects(rows);
+        EXPECT_EQ(objects.size(), 3 + 16 + rows.read.size() + rows.write.size()) << label;
+        std::string command = "MIBDIRS=" + quoted(test::smiModulesDir()) + ":" + quoted(dir.path()) +
+                              " snmptranslate -m GATEWAY -On";
+        std::string expected;
+        for (const auto& object : objects) {
+            command += " GATEWAY::" + object.name;
+            expected += "." + generators::oidText(object.oid) + "\n";
+        }
+        for (size_t n = 1; n <= rows.read.size(); ++n) {
+            command += " GATEWAY::trapval" + std::to_string(n);
+            expected += "." + generators::oidText(generators::mibTrapOid(n)) + "\n";
+        }
+        command += " GATEWAY::identity";
+        expected += "." + generators::oidText(generators::mibIdentityOid()) + "\n";
+        std::string got; // one OID a line, blank lines between them left out
+        for (const char c : runShell(command + " 2>&1").output)
+            if (c != '\n' || (!got.empty() && got.back() != '\n'))
+                got += c;
+        EXPECT_EQ(got, expected) << label;
+    }
+}
+
+TEST(MibObjects, OidTextReadsBack) {
+    EXPECT_EQ(generators::parseOid(".1.3.6.1.4.1.32473.1.1.1.4.9.1"),
+              (generators::Oid{1, 3, 6, 1, 4, 1, 32473, 1, 1, 1, 4, 9, 1}));
+    for (const char* bad : {"", ".", "1", "1..3", "1.3.", "1.a.3", "1.3.99999999999"})
+        EXPECT_FALSE(generators::parseOid(bad)) << bad;
 }
 
 // The words the row check refuses are those net-snmp cannot load as a name; words it lets through

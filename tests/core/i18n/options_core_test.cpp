@@ -93,6 +93,23 @@ TEST(LanguagePages, FlagIsOwnPictureElseDefaultElseNone) {
     EXPECT_EQ(view.languageSlots[1].flag, dir / "Italiano.bmp");
 }
 
+TEST(LanguagePages, DrawingBeforeBitmapWithinAFolderAndTheFirstFolderFirst) {
+    TempDir mine, shipped;
+    const auto names = std::vector<std::string>{"Deutsch.lng", "Italiano.lng", "English.lng"};
+    const uc::i18n::StringTable strings;
+    for (const char* f : {"Deutsch.svg", "Deutsch.bmp", "Italiano.svg", "DefaultFlag.svg", "DefaultFlag.bmp"})
+        writeFile(shipped / f, "x");
+    writeFile(mine / "Italiano.bmp", "BM"); // the user's own picture of a shipped language
+    const uc::i18n::LanguageFolders folders{mine.path(), shipped.path()};
+    auto view = uc::i18n::Update_Lang_Page(strings, names, 1, "English", folders);
+    EXPECT_EQ(view.languageSlots[0].flag, shipped / "Deutsch.svg");
+    EXPECT_EQ(view.languageSlots[1].flag, mine / "Italiano.bmp");
+    EXPECT_EQ(view.languageSlots[2].flag, shipped / "DefaultFlag.svg");
+    writeFile(mine / "DefaultFlag.bmp", "BM");
+    view = uc::i18n::Update_Lang_Page(strings, names, 1, "English", folders);
+    EXPECT_EQ(view.languageSlots[2].flag, mine / "DefaultFlag.bmp");
+}
+
 TEST(LanguageList, OffersWritableLanguageFilesSortedIgnoringCase) {
     TempDir dir;
     for (const char* name : {"italiano.lng", "Deutsch.lng", "English.lng", "Zulu.lng", "Readme.txt", "lng",

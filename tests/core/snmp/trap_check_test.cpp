@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "core/snmp/trap_check.hpp"
 #include "core/snmp/trap_rows.hpp"
@@ -233,9 +235,49 @@ TEST(TrapCheck, FirstFailureInRuleOrder) {
             EXPECT_FALSE(failure) << c.name << ": " << failure->entry << " row " << failure->row;
         } else {
             ASSERT_TRUE(failure) << c.name;
-            EXPECT_EQ(*failure, (uc::snmp::TrapCheckFailure{c.entry, c.row}))
+            EXPECT_EQ(std::make_pair(failure->entry, failure->row), std::make_pair(c.entry, c.row))
                 << c.name << ": " << failure->entry << " row " << failure->row;
         }
+    }
+}
+
+// A failure names the cell its rule is about, so that a caller can point at it; the rules on a
+// whole row or on both tables name none.
+TEST(TrapCheck, FailureNamesTheCellOfItsRule) {
+    using uc::snmp::cellOf;
+    using uc::snmp::TrapCell;
+    const struct {
+        const char* name;
+        std::function<void(Tables&)> change;
+        std::optional<TrapCell> cell;
+    } cases[] = {
+        {"read type blank", [](Tables& t) { t.read.cell(1, rd::Type) = ""; },
+         TrapCell{TrapKind::Read, cellOf(rd::Type)}},
+        {"read timer names the time, not the tick",
+         [](Tables& t) {
+             t.read.cell(1, rd::On_Timer) = "Y";
+             t.read.cell(1, rd::Time) = "0";
+         },
+         TrapCell{TrapKind::Read, cellOf(rd::Time)}},
+        {"read trap destination", [](Tables& t) { t.read.cell(1, rd::IP_Address) = "1.2.3"; },
+         TrapCell{TrapKind::Read, cellOf(rd::IP_Address)}},
+        {"write string row not at bit 0",
+         [](Tables& t) {
+             t.write.cell(1, wr::Type) = "String";
+             t.write.cell(1, wr::Bit) = "2";
+         },
+         TrapCell{TrapKind::Write, cellOf(wr::Bit)}},
+        {"text below the end of a table",
+         [](Tables& t) { t.write.rows[2][cellOf(wr::Description)] = "lost"; }, std::nullopt},
+        {"duplicate descriptions", [](Tables& t) { t.write.cell(1, wr::Description) = "temp"; },
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Tables t;
+        c.change(t);
+        const auto failure = uc::snmp::Controllo_dati(t.read, t.write);
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->cell, c.cell) << c.name << ": entry " << failure->entry;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 #include "support/temp_dir.hpp"
@@ -344,6 +345,43 @@ TEST_F(EndToEnd, ReadBackOfAFreshlyWrittenImageEqualsIt) {
     // The application runs again: the simulator's last word before stopping is its restart.
     const std::string simLog = uc::test::readFile(ws / "sim.log");
     EXPECT_LT(simLog.rfind("entering the boot loader"), simLog.rfind("starting the application")) << simLog;
+}
+
+// What the converter runs against a project changed since: exactly the fields changed; and the
+// project rebuilt from what it runs compiles to the image written.
+TEST_F(EndToEnd, ReadBackComparedWithAChangedProject) {
+    startSimulator({});
+    ASSERT_EQ(run({tool.string()}, ws / "tool.log"), 0) << uc::test::readFile(ws / "tool.log");
+    const fs::path image = ws / "read.bin";
+    ASSERT_EQ(
+        run({bin("uc51820-cli"), "device", "read", "--ip", address, "-o", image.string()}, ws / "read.log"),
+        0)
+        << uc::test::readFile(ws / "read.log");
+    stopSimulator();
+
+    const fs::path project = ws / "PROJECTS" / "Plant";
+    for (const auto& [doc, from, to] :
+         {std::tuple{"ParGen.xml", "<SNMP_Name_of_Station>pumpsnmp<", "<SNMP_Name_of_Station>hall 3<"},
+          std::tuple{"SNMP_Trap.xml", "Position=\"1023\"", "Position=\"42\""}}) {
+        std::string text = uc::test::readFile(project / doc);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(from).size(), to);
+        uc::test::writeFile(project / doc, text);
+    }
+    EXPECT_EQ(run({bin("uc51820-cli"), "diff", image.string(), project.string()}, ws / "diff.log"), 1);
+    EXPECT_EQ(uc::test::readFile(ws / "diff.log"), "SNMP system name: a 'pumpsnmp', b 'hall 3'\n"
+                                                   "read row 3 position: a 1023, b 42\n");
+
+    ASSERT_EQ(run({bin("uc51820-cli"), "import-image", image.string(), ws.path().string(), "From device"},
+                  ws / "import.log"),
+              0)
+        << uc::test::readFile(ws / "import.log");
+    EXPECT_EQ(run({bin("uc51820-cli"), "diff", (ws / "PROJECTS" / "From device").string(),
+                   (project / "bin" / "bank.bin").string()},
+                  ws / "diff2.log"),
+              0)
+        << uc::test::readFile(ws / "diff2.log");
 }
 
 TEST_F(EndToEnd, ReadOfAnErasedBankIsAChecksumFailure) {

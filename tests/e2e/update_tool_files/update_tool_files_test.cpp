@@ -85,6 +85,9 @@ TEST_F(UpdateToolFiles, AFirmwareImageThatIsNoFile) {
 // A display that is named but cannot be opened: the tool reports on the console instead of letting
 // the window toolkit abort.
 TEST_F(UpdateToolFiles, ADisplayThatCannotBeOpenedFallsBackToTheConsole) {
+#ifndef UC51820_TOOL_HAS_WINDOW
+    GTEST_SKIP() << "this build's update tool has no window (built without Qt): nothing to fall back from";
+#endif
     for (const char* env : {"DISPLAY=:97 WAYLAND_DISPLAY=", "DISPLAY= WAYLAND_DISPLAY=no-such-compositor",
                             "DISPLAY=:97 WAYLAND_DISPLAY=/nonexistent/wayland-0"}) {
         const fs::path log = ws / "tool.log";

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/image/image_layout.hpp"
 #include "support/fake_services.hpp"
 #include "support/temp_dir.hpp"
 #include "support/widgets.hpp"
@@ -23,7 +24,10 @@
 #include "ui/app/soft_options_window.hpp"
 #include "ui/comm/pargen_window.hpp"
 #include "ui/device/boot_tcp_window.hpp"
+#include "ui/device/device_compare_window.hpp"
+#include "ui/device/import_project_dialog.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
+#include "ui/online/monitor_window.hpp"
 #include "ui/platform/mnemonics.hpp"
 #include "ui/preflight/findings_window.hpp"
 
@@ -66,6 +70,17 @@ std::unique_ptr<QWidget> optionsConnectionPage(ui::AppContext& ctx) {
     return w;
 }
 
+// The converter's image against a project that differs from it in one field.
+std::unique_ptr<QWidget> comparisonWindow(ui::AppContext& ctx) {
+    ui::DeviceComparisonInput in;
+    in.deviceAddress = "192.168.1.10";
+    in.deviceBytes = test::readFile(test::testDataDir() / "image_full" / "bank.bin");
+    image::ConfigImage project = image::deserializeImage(in.deviceBytes);
+    project.parameters.snmpSystemName = {'h', 'a', 'l', 'l', ' ', '3'};
+    in.projectBytes = image::serializeImage(project);
+    return std::make_unique<ui::DeviceCompareWindow>(ctx, in);
+}
+
 QStringList names(const char* list) {
     return QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
@@ -88,7 +103,7 @@ const QStringList Communication_Order =
 const WindowState States[] = {
     {"main window", plainWindow<ui::TFTravioFirmWare>,
      names("Btn_Info Btn_Opz Btn_Close Btn_New Btn_Open Btn_Prm_Gen Btn_SNMP_Trap Btn_PROFINET_XML "
-           "Btn_SNMP_MIB "
+           "Btn_SNMP_MIB Btn_Monitor "
            "Btn_CreateBin Btn_Check")},
     {"new configuration", plainWindow<ui::TFNew_Project>, names("E_New_Proj Btn_OK Btn_Cancel")},
     {"open configuration", plainWindow<ui::TFOpenConf>, names("ListBox1 Btn_OK Btn_Cancel")},
@@ -97,7 +112,7 @@ const WindowState States[] = {
     {"update address page", plainWindow<ui::TFBootTCP>,
      octets("E_IP") + names("Btn_Ping Btn_Cancel Btn_Next")},
     {"update options page", updateOptionsPage,
-     names("CB_Firmware CB_Read_Firm CB_Conf CB_Read_Conf Btn_Update")},
+     names("CB_Firmware CB_Read_Firm CB_Conf CB_Read_Conf Btn_Update Btn_Read_Device")},
     {"profinet file name", plainWindow<ui::TFProfinetFileName>, names("E_XML_User Btn_OK Btn_Cancel")},
     // The language names stand in columns, filled from the top of the left one.
     {"options language page", plainWindow<ui::TFSoftOptions>,
@@ -106,6 +121,11 @@ const WindowState States[] = {
      names("qt_tabwidget_tabbar CB_En_Con Btn_OK Btn_Cancel")},
     {"check project", [](ui::AppContext& c) { return std::make_unique<ui::TFFindings>(c, nullptr, nullptr); },
      names("TW_Findings Btn_Refresh Btn_Map Btn_Close")},
+    {"monitor", plainWindow<ui::TFMonitor>, {}},
+    {"comparison", comparisonWindow, {}},
+    {"project from the device",
+     [](ui::AppContext& c) { return std::make_unique<ui::ImportProjectDialog>(c, std::string()); },
+     {}},
 };
 
 struct Fixture {

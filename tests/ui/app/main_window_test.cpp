@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -39,6 +40,8 @@ private slots:
     void closingStillClosesWhenTheSettingsCannotBeWritten();
     void closingLeavesAnUnreadableSettingsFileWhoseCopyCannotBeKept();
     void makerLinkOpensTheHomePage();
+    void otherWindowsFollowTheFirstPaintInTheirOrder();
+    void aClickBeforeTheOtherWindowsExistWaitsForThem();
     void startProgramReturnsWhenTheProgramEnds();
     void startProgramStopsWaitingAtTheLimitAndTheProgramGoesOn();
     void startProgramIsSilentForAMissingProgram();
@@ -167,6 +170,7 @@ void MainWindowTest::waitsPauseTheUpdateTimer() {
     ui::Start_Program(t.ctx, QStringLiteral("tool"), QString(), false, std::chrono::milliseconds(50));
     QCOMPARE(active, (QList<bool>{false, true}));
     active.clear();
+    w.ensureWindows(); // the other windows follow the first paint; this test reaches one at once
     child<ui::TFSoftOptions>(w, "FSoftOptions")->Check_Version();
     QCOMPARE(active, (QList<bool>{false, true}));
 
@@ -225,6 +229,86 @@ void MainWindowTest::makerLinkOpensTheHomePage() {
     QTest::mouseClick(child<QLabel>(w, "L_Korvan"), Qt::LeftButton);
     QCOMPARE(t.browser.opened,
              QStringList{QStringLiteral("http://www.korvan.example/HOME/default.asp?frompg=UC51820")});
+}
+
+namespace {
+
+// The main window's paints and whether the other windows existed at each.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(ui::TFTravioFirmWare& w) : m_w(w) { w.installEventFilter(this); }
+    QList<bool> windowsAtPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_w && event->type() == QEvent::Paint)
+            windowsAtPaint << m_w.windowsCreated();
+        return false;
+    }
+
+private:
+    ui::TFTravioFirmWare& m_w;
+};
+
+QStringList dialogNames(const QWidget& w) {
+    QStringList names;
+    for (const QObject* o : w.children())
+        if (qobject_cast<const QDialog*>(o))
+            names << o->objectName();
+    return names;
+}
+
+} // namespace
+
+void MainWindowTest::otherWindowsFollowTheFirstPaintInTheirOrder() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    QSignalSpy created(&w, &ui::TFTravioFirmWare::otherWindowsCreated);
+    PaintWatch paints(w);
+    QVERIFY(!w.windowsCreated());
+    QVERIFY(dialogNames(w).isEmpty());
+    // Events before the window is shown create nothing.
+    QCoreApplication::processEvents();
+    QVERIFY(!w.windowsCreated());
+
+    w.show();
+    QVERIFY(created.wait(5000));
+    QVERIFY(!paints.windowsAtPaint.isEmpty());
+    QCOMPARE(paints.windowsAtPaint.first(), false);
+    QCOMPARE(dialogNames(w), (QStringList{QStringLiteral("FNew_Project"), QStringLiteral("FOpenConf"),
+                                          QStringLiteral("FAbout"), QStringLiteral("FParGen"),
+                                          QStringLiteral("FBootTCP"), QStringLiteral("FProfinetFileName"),
+                                          QStringLiteral("FSoftOptions"), QStringLiteral("FSNMP_Trap_Access"),
+                                          QStringLiteral("FFindings"), QStringLiteral("FMonitor")}));
+    // Once, for the whole run: later paints and calls keep the same windows.
+    auto* options = child<ui::TFSoftOptions>(w, "FSoftOptions");
+    w.update();
+    w.ensureWindows();
+    QTest::qWait(20);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(child<ui::TFSoftOptions>(w, "FSoftOptions"), options);
+    QCOMPARE(dialogNames(w).size(), 10);
+}
+
+void MainWindowTest::aClickBeforeTheOtherWindowsExistWaitsForThem() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    w.show();
+    QVERIFY(!w.windowsCreated());
+    QString opened;
+    QTimer::singleShot(0, &w, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+        }
+    });
+    // The click is handled before the event loop has turned once.
+    QTest::mouseClick(child<QToolButton>(w, "Btn_Info"), Qt::LeftButton);
+    QCOMPARE(opened, QStringLiteral("FAbout"));
+    QVERIFY(w.windowsCreated());
+    QCOMPARE(dialogNames(w).size(), 10);
 }
 
 namespace {

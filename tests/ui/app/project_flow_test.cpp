@@ -18,15 +18,23 @@ using uc::ui::TFTravioFirmWare;
 
 namespace {
 
-// The main window's parts these tests use.
+// The main window's parts these tests use. The other windows follow the main window's first paint:
+// these tests reach them at once, so they have them created first.
+TFTravioFirmWare& withWindows(TFTravioFirmWare& w) {
+    w.ensureWindows();
+    return w;
+}
+
 struct Main {
-    explicit Main(TFTravioFirmWare& w)
-        : L_Name_Conf(child<QLabel>(w, "L_Name_Conf")), L_Name_Conf_L2(child<QLabel>(w, "L_Name_Conf_L2")),
-          Btn_New(child<QPushButton>(w, "Btn_New")), Btn_Open(child<QPushButton>(w, "Btn_Open")),
+    explicit Main(TFTravioFirmWare& main)
+        : w(withWindows(main)), L_Name_Conf(child<QLabel>(w, "L_Name_Conf")),
+          L_Name_Conf_L2(child<QLabel>(w, "L_Name_Conf_L2")), Btn_New(child<QPushButton>(w, "Btn_New")),
+          Btn_Open(child<QPushButton>(w, "Btn_Open")),
           FNew_Project(child<uc::ui::TFNew_Project>(w, "FNew_Project")),
           FOpenConf(child<uc::ui::TFOpenConf>(w, "FOpenConf")),
           ListBox1(child<QListWidget>(*FOpenConf, "ListBox1")),
           Open_OK(child<QPushButton>(*FOpenConf, "Btn_OK")) {}
+    TFTravioFirmWare& w;
     QLabel* L_Name_Conf;
     QLabel* L_Name_Conf_L2;
     QPushButton* Btn_New;

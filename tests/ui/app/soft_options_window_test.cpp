@@ -231,6 +231,7 @@ void SoftOptionsTest::switchingToItalianChangesEveryWindowAndOnlyOkKeepsIt() {
     test::TestContext t(dir.path());
     copyShippedLanguages(t.state.Language_Path);
     ui::TFTravioFirmWare main(t.ctx);
+    main.ensureWindows(); // the other windows follow the first paint; this test reaches one at once
     ui::TFSoftOptions& w = *child<ui::TFSoftOptions>(main, "FSoftOptions");
     QCOMPARE(uc::test::plain(child<QPushButton>(main, "Btn_New")->text()),
              QStringLiteral("New Configuration"));
@@ -278,6 +279,7 @@ void SoftOptionsTest::optionsOkThroughTheMainWindowWritesTheSettings() {
     test::TestContext t(dir.path());
     copyShippedLanguages(t.state.Language_Path);
     ui::TFTravioFirmWare main(t.ctx);
+    main.ensureWindows(); // the other windows follow the first paint; this test reaches one at once
     ui::TFSoftOptions& w = *child<ui::TFSoftOptions>(main, "FSoftOptions");
     // The dialog runs modally: act on it once it is up.
     QTimer::singleShot(0, &w, [&] {

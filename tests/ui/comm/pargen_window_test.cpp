@@ -285,6 +285,21 @@ private slots:
         QVERIFY(!fs::exists(parGen()));
     }
 
+    void failedCheckTakesTheFocusToItsField() {
+        showWindow();
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        for (const char* name : {"E_IP3", "E_NB_OUT_PROFINET", "E_SNMP_SM2"}) {
+            edit("E_IP1")->setFocus();
+            const QString before = edit(name)->text();
+            edit(name)->setText(QStringLiteral("x"));
+            QTest::mouseClick(get<QPushButton>("Btn_OK"), Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+            edit(name)->setText(before);
+        }
+        QVERIFY(m_w->isVisible());
+    }
+
     void longPrivacyWithAuthNoPrivIsSavedWhole() {
         const std::string priv20 = "abcdefghijklmnopqrst";
         writeDocument(document("<SNMP_VER3_SECURITY_LEVEL>Auth NoPriv</SNMP_VER3_SECURITY_LEVEL>"
