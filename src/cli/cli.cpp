@@ -21,6 +21,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     setupPreflight(app, io, exitCode);
     setupWorkspace(app, io, exitCode);
     setupDevice(app, io, exitCode);
+    setupTable(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

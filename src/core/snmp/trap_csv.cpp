@@ -407,7 +407,10 @@ std::string writeTrapCsv(const TrapTable& table) {
     for (size_t c = 0; c < columns.size(); ++c)
         out += (c ? "," : "") + std::string(columns[c].attribute);
     out += "\r\n";
-    const size_t used = usedTrapRows(table);
+    const TrapRow blank = blankTrapTable(table.kind).rows.front();
+    size_t used = table.rows.size();
+    while (used > 0 && table.rows[used - 1] == blank)
+        --used;
     for (size_t r = 0; r < used; ++r) {
         for (size_t c = 0; c < columns.size(); ++c) {
             const std::string& value = table.rows[r][c];

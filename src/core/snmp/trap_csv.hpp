@@ -90,10 +90,10 @@ struct TrapCsvRead {
 // would turn into a number or a date) stands for the text. Every problem is listed.
 TrapCsvRead readTrapCsv(TrapKind kind, std::string_view bytes, int positionCount = Default_Position_Count);
 
-// The rows of a table worth writing: up to the last one holding text outside check boxes and
-// hidden cells.
+// The rows in use: up to the last one holding text outside check boxes and hidden cells.
 size_t usedTrapRows(const TrapTable& table);
-// A CSV file of the table's used rows: UTF-8 with byte-order mark, "," and CR LF, a header of all
+// A CSV file of the table up to its last row that is not as a new table's rows are (so that the
+// file read back is the same table): UTF-8 with byte-order mark, "," and CR LF, a header of all
 // attribute names in cell order. A value a spreadsheet would read as something else (a number
 // with leading zeros, a date, a formula, blanks at its ends...) is written as ="value", which
 // spreadsheets show and save back as the text itself.
