@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libpugixml-dev libcli11-dev
           clang-format-14 git libgtest-dev libgmock-dev libbenchmark-dev snmp smitools libxml2-utils xvfb xauth
           fonts-dejavu-core iputils-ping libxml2-dev hyperfine
-          dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream)
+          dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream gnumeric)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
