@@ -1,6 +1,7 @@
 #include "ui/snmp/snmp_trap_access_window.hpp"
 
 #include <QShowEvent>
+#include <QUndoStack>
 #include <algorithm>
 
 #include "core/app/constants.hpp"
@@ -39,6 +40,11 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent)
         grid->autoSizeOnDoubleClick = [this] { return m_ctx.state.Enable_Double_Click_Auto_Size; };
     }
 
+    m_undo = new QUndoStack(this);
+    m_readModel->setUndoStack(m_undo);
+    m_writeModel->setUndoStack(m_undo);
+    createActions();
+
     connect(m_ui->Btn_InsRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_InsRowClick);
     connect(m_ui->Btn_DelRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_DelRowClick);
     connect(m_ui->Btn_CopyRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_CopyRowClick);
@@ -71,6 +77,18 @@ void TFSNMP_Trap_Access::Set_Lang() {
     caption(m_ui->Btn_CopyRow, 1006, 1014);
     caption(m_ui->Btn_PasteRow, 1007, 1015);
     m_ui->Btn_Map->setText(m_ctx.str(preflight::Entry_Map_Title));
+    caption(m_ui->Btn_Undo, 1470, 1486);
+    caption(m_ui->Btn_Redo, 1471, 1487);
+    caption(m_ui->Btn_FillDown, 1474, 1490);
+    caption(m_ui->Btn_FillSeries, 1475, 1491);
+    caption(m_ui->Btn_Import, 1477, 1488);
+    caption(m_ui->Btn_Export, 1478, 1489);
+    caption(m_ui->Btn_Find, 1476, 1492);
+    m_ui->Ed_Find->setPlaceholderText(m_ctx.str(1485));
+    m_ui->Ed_Find->setToolTip(m_ctx.str(1492));
+    for (QAction* action : actions())
+        if (const QVariant entry = action->property("textEntry"); entry.isValid())
+            action->setText(m_ctx.str(entry.toInt()));
     // Hint_SNMP_Read and Hint_SNMP_Write: the hints of the visible columns, shown on the headers.
     const auto text = [this](int entry) { return m_ctx.str(entry); };
     m_readModel->setHeaderEntries(text);
@@ -96,6 +114,8 @@ void TFSNMP_Trap_Access::FormShow() {
     m_readModel->setTable(std::move(load.read));
     m_writeModel->setTable(std::move(load.write));
     m_copyFlags = {};
+    m_undo->clear(); // what was read is the unchanged state
+    setStatus(QString());
     for (TrapGridView* grid : {m_ui->ACG_SNMP_Read, m_ui->ACG_SNMP_Write}) {
         grid->setCurrentIndex(grid->model()->index(0, 1));
         grid->scrollToTop();
