@@ -1,6 +1,7 @@
 #include "ui/snmp/snmp_trap_access_window.hpp"
 
 #include <QShowEvent>
+#include <QTabBar>
 #include <QUndoStack>
 #include <algorithm>
 
@@ -38,6 +39,17 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent)
     for (TrapGridView* grid : {m_ui->ACG_SNMP_Read, m_ui->ACG_SNMP_Write}) {
         grid->jumpOnEnter = [this] { return m_ctx.state.Enable_Jump_Field_Tables; };
         grid->autoSizeOnDoubleClick = [this] { return m_ctx.state.Enable_Double_Click_Auto_Size; };
+        // Out of the grid: back to the page tabs, on to the first button that takes the focus.
+        grid->focusTarget = [this](bool next) -> QWidget* {
+            if (!next)
+                return m_ui->PageControl1->tabBar();
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     m_ui->Btn_Undo, m_ui->Btn_Redo, m_ui->Btn_FillDown, m_ui->Btn_FillSeries,
+                     m_ui->Btn_Import, m_ui->Btn_Export, m_ui->Ed_Find, m_ui->Btn_Find, m_ui->Btn_InsRow})
+                if (w->isEnabled())
+                    return w;
+            return nullptr;
+        };
     }
 
     m_undo = new QUndoStack(this);

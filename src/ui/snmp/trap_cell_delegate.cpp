@@ -180,6 +180,10 @@ bool TrapCellDelegate::eventFilter(QObject* object, QEvent* event) {
             return true;
         }
     }
+    // Keys in the line edit of an editable list (Enter, Tab, Escape) act on the list, the cell's editor.
+    if (auto* line = qobject_cast<QLineEdit*>(object))
+        if (auto* combo = qobject_cast<QComboBox*>(line->parentWidget()))
+            return QStyledItemDelegate::eventFilter(combo, event);
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

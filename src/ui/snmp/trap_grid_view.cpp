@@ -153,7 +153,12 @@ bool TrapGridView::focusNextPrevChild(bool next) {
         scrollTo(target);
         return true;
     }
-    return QWidget::focusNextPrevChild(next);
+    // The window names where the focus goes from the grid's ends.
+    QWidget* target = focusTarget ? focusTarget(next) : nullptr;
+    if (!target)
+        return QWidget::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void TrapGridView::keyPressEvent(QKeyEvent* event) {

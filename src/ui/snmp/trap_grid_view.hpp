@@ -23,6 +23,8 @@ public:
     // Asked at each Enter and each header double click: the option flags of the moment.
     std::function<bool()> jumpOnEnter;
     std::function<bool()> autoSizeOnDoubleClick;
+    // The widget Tab (next) or Shift+Tab leaves the grid for at its last or first cell.
+    std::function<QWidget*(bool next)> focusTarget;
 
     TrapTableModel* trapModel() const { return m_model; }
     // The current row numbered from 1 (row 1 when nothing is current).
