@@ -143,13 +143,12 @@ bool TrapTableModel::change(const QString& text, int first, int last,
     last = std::min(last, rowCount() - 1);
     if (first > last)
         return false;
-    const auto begin = m_table.rows.begin() + first;
-    const auto end = m_table.rows.begin() + last + 1;
-    std::vector<snmp::TrapRow> before(begin, end);
+    std::vector<snmp::TrapRow> before(m_table.rows.begin() + first, m_table.rows.begin() + last + 1);
     std::vector<int> numbersBefore = m_table.numbers;
-    edit(m_table);
+    edit(m_table); // may give the table new rows altogether
     snmp::Index_Row_Build(m_table);
-    if (std::equal(before.begin(), before.end(), begin, end) && numbersBefore == m_table.numbers)
+    if (std::equal(before.begin(), before.end(), m_table.rows.begin() + first) &&
+        numbersBefore == m_table.numbers)
         return false;
     rowsChanged(first, last);
     if (numbersBefore != m_table.numbers)
