@@ -227,6 +227,15 @@ void AccessBulkEditTest::copyGivesTheSelectedBlockAsTabSeparatedText() {
     QCOMPARE(f.w->copiedText(), QStringLiteral("Int\tY\tN\t\t10\r\nString\tN\tN\t\t20\r\n"));
     f.w->copyCells();
     QCOMPARE(QApplication::clipboard()->text(), f.w->copiedText());
+    // A click on a row's number selects the row, Shift+click the rows between.
+    const auto rowNumber = [&](int row) {
+        return f.grid->visualRect(f.grid->model()->index(row - 1, 0)).center();
+    };
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, rowNumber(1));
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowNumber(2));
+    QCOMPARE(f.grid->selectedBlock(), QRect(1, 0, 14, 2));
+    QVERIFY(f.w->copiedText().startsWith(
+        QStringLiteral("Y\tHarbor\tInt\tY\tN\t\t10\t2\t12\ttemp1\t10.0.0.1\tPump north\r\n")));
     // What was copied pastes back as it was.
     f.selectBlock(10, Type, 10, Type);
     f.w->pasteCells();
