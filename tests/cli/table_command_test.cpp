@@ -66,13 +66,19 @@ TEST(CliTable, ImportWritesTheTableAndKeepsTheOtherOne) {
     EXPECT_EQ(uc::snmp::loadTrapTables(p.trap()).write.rows, load.write.rows);
 }
 
-TEST(CliTable, AppendGoesAfterTheLastUsedRow) {
+TEST(CliTable, AppendGoesAfterTheLastUsedRowAndUnknownColumnsAreReported) {
     Project p;
-    const CliRun r = p.import(p.csv("w.csv", Write_Header + "Y,new,Int,2,0,8,n,None,\r\n"), {"--append"});
+    const std::string file = p.csv("w.csv", "Colour;community_name;TYPE;Position;Bit;NumBits;Description\r\n"
+                                            "red;new;int;2;0;8;n\r\n");
+    const CliRun r = p.import(file, {"--append"});
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "warning: " + file + ": Line 1, column 1 (Colour): not a column of the table; ignored\n");
     const uc::snmp::TrapTable write = uc::snmp::loadTrapTables(p.trap()).write;
     EXPECT_EQ(write.cell(1, uc::snmp::WriteColumn::Community_Name), "old");
     EXPECT_EQ(write.cell(2, uc::snmp::WriteColumn::Community_Name), "new");
+    EXPECT_EQ(write.cell(2, uc::snmp::WriteColumn::Type), "Int");
+    EXPECT_EQ(write.cell(2, uc::snmp::WriteColumn::Conversion), "None"); // missing: the editor's default
 }
 
 // Each refusal exits 1, names the problem by line (and column) and leaves the document as it was.
