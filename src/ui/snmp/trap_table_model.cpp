@@ -150,9 +150,11 @@ bool TrapTableModel::change(const QString& text, int first, int last,
     if (std::equal(before.begin(), before.end(), m_table.rows.begin() + first) &&
         numbersBefore == m_table.numbers)
         return false;
-    rowsChanged(first, last);
+    // One signal: the findings are worked out afresh at each.
     if (numbersBefore != m_table.numbers)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    else
+        rowsChanged(first, last);
     if (m_undo)
         m_undo->push(new RowsCommand(this, text, first, std::move(before), std::move(numbersBefore)));
     return true;
@@ -161,9 +163,12 @@ bool TrapTableModel::change(const QString& text, int first, int last,
 void TrapTableModel::restoreRows(int first, const std::vector<snmp::TrapRow>& rows,
                                  const std::vector<int>& numbers) {
     std::copy(rows.begin(), rows.end(), m_table.rows.begin() + first);
-    m_table.numbers = numbers;
-    rowsChanged(first, first + static_cast<int>(rows.size()) - 1);
-    emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+    if (m_table.numbers != numbers) {
+        m_table.numbers = numbers;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    } else {
+        rowsChanged(first, first + static_cast<int>(rows.size()) - 1);
+    }
 }
 
 void TrapTableModel::setMarks(QHash<QPair<int, int>, Mark> marks) {
