@@ -14,6 +14,7 @@ public:
     void information(QWidget* parent, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFileName(QWidget* parent, const SaveRequest& request) override;
+    std::optional<QString> openFileName(QWidget* parent, const SaveRequest& request) override;
 };
 
 class DesktopBrowser final : public Browser {
