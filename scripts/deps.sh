@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev libpugixml-dev libcli11-dev
           clang-format-14 git libgtest-dev libgmock-dev libbenchmark-dev snmp snmptrapd libsnmp-dev smitools libxml2-utils xvfb xauth
           fonts-dejavu-core iputils-ping libxml2-dev hyperfine python3
-          dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream valgrind time qt6-translations-l10n)
+          dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream valgrind time qt6-translations-l10n gnumeric)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -23,6 +23,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     setupDevice(app, io, exitCode);
     setupCompare(app, io, exitCode);
     setupSnmp(app, io, exitCode);
+    setupTable(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

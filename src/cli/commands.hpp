@@ -31,8 +31,8 @@ void setupPreflight(CLI::App& app, Streams io, int& exitCode); // lint, map
 void setupWorkspace(CLI::App& app, Streams io, int& exitCode);
 void setupDevice(CLI::App& app, Streams io, int& exitCode);  // device read
 void setupCompare(CLI::App& app, Streams io, int& exitCode); // diff, import-image
-void setupDevice(CLI::App& app, Streams io, int& exitCode);  // device read
 void setupSnmp(CLI::App& app, Streams io, int& exitCode);    // snmp get, walk, set, test
+void setupTable(CLI::App& app, Streams io, int& exitCode);   // table export, table import
 
 // Parses and runs one command line; returns the exit code.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -26,11 +26,21 @@ public:
     }
     bool question(QWidget*, const QString& text) override;
     std::optional<QString> saveFileName(QWidget*, const SaveRequest& request) override;
+    std::optional<QString> openFileName(QWidget*, const SaveRequest& request) override {
+        openRequests.push_back(request);
+        if (openPaths.empty())
+            return std::nullopt;
+        std::optional<QString> path = openPaths.front();
+        openPaths.pop_front();
+        return path;
+    }
 
     QStringList errors, infos, questions, shown;
     std::deque<bool> answers;                     // next answers to questions; No when empty
     std::deque<std::optional<QString>> savePaths; // next file dialog results; cancel when empty
     std::vector<SaveRequest> saveRequests;
+    std::deque<std::optional<QString>> openPaths; // next open dialog results; cancel when empty
+    std::vector<SaveRequest> openRequests;
     // Runs at each question, e.g. to look at the window while it asks.
     std::function<void(const QString&)> onQuestion;
 };

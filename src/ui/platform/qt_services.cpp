@@ -52,6 +52,15 @@ std::optional<QString> QtPrompts::saveFileName(QWidget* parent, const SaveReques
     return dialog.selectedFiles().first();
 }
 
+std::optional<QString> QtPrompts::openFileName(QWidget* parent, const SaveRequest& request) {
+    QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 void DesktopBrowser::open(const QString& url) {
     QDesktopServices::openUrl(QUrl(url));
 }

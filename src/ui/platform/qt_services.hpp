@@ -17,6 +17,7 @@ public:
     void information(QWidget* parent, const QString& text) override;
     bool question(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFileName(QWidget* parent, const SaveRequest& request) override;
+    std::optional<QString> openFileName(QWidget* parent, const SaveRequest& request) override;
 
 private:
     QString title(int entry, const char* english) const;

@@ -34,6 +34,11 @@ public:
     // The chosen full path, or nothing when the user cancels. The dialog itself never asks
     // before overwriting: callers ask their own question.
     virtual std::optional<QString> saveFileName(QWidget* parent, const SaveRequest& request) = 0;
+    // The chosen existing file, or nothing when the user cancels (proposedName and defaultSuffix
+    // are not used).
+    virtual std::optional<QString> openFileName(QWidget* /*parent*/, const SaveRequest& /*request*/) {
+        return std::nullopt;
+    }
 };
 
 class Browser {

@@ -1,6 +1,8 @@
 #include "ui/snmp/snmp_trap_access_window.hpp"
 
 #include <QShowEvent>
+#include <QTabBar>
+#include <QUndoStack>
 #include <algorithm>
 
 #include "core/app/constants.hpp"
@@ -54,7 +56,23 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(AppContext& ctx, QWidget* parent)
     for (TrapGridView* grid : {m_ui->ACG_SNMP_Read, m_ui->ACG_SNMP_Write}) {
         grid->jumpOnEnter = [this] { return m_ctx.state.Enable_Jump_Field_Tables; };
         grid->autoSizeOnDoubleClick = [this] { return m_ctx.state.Enable_Double_Click_Auto_Size; };
+        // Out of the grid: back to the page tabs, on to the first button that takes the focus.
+        grid->focusTarget = [this](bool next) -> QWidget* {
+            if (!next)
+                return m_ui->PageControl1->tabBar();
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     m_ui->Btn_Undo, m_ui->Btn_Redo, m_ui->Btn_FillDown, m_ui->Btn_FillSeries,
+                     m_ui->Btn_Import, m_ui->Btn_Export, m_ui->Ed_Find, m_ui->Btn_Find, m_ui->Btn_InsRow})
+                if (w->isEnabled())
+                    return w;
+            return nullptr;
+        };
     }
+
+    m_undo = new QUndoStack(this);
+    m_readModel->setUndoStack(m_undo);
+    m_writeModel->setUndoStack(m_undo);
+    createActions();
 
     connect(m_ui->Btn_InsRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_InsRowClick);
     connect(m_ui->Btn_DelRow, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_DelRowClick);
@@ -88,6 +106,18 @@ void TFSNMP_Trap_Access::Set_Lang() {
     caption(m_ui->Btn_CopyRow, Entry_Copy_Row, Entry_Copy_Row_Hint);
     caption(m_ui->Btn_PasteRow, Entry_Paste_Row, Entry_Paste_Row_Hint);
     m_ui->Btn_Map->setText(m_ctx.str(preflight::Entry_Map_Title));
+    caption(m_ui->Btn_Undo, 1470, 1486);
+    caption(m_ui->Btn_Redo, 1471, 1487);
+    caption(m_ui->Btn_FillDown, 1474, 1490);
+    caption(m_ui->Btn_FillSeries, 1475, 1491);
+    caption(m_ui->Btn_Import, 1477, 1488);
+    caption(m_ui->Btn_Export, 1478, 1489);
+    caption(m_ui->Btn_Find, 1476, 1492);
+    m_ui->Ed_Find->setPlaceholderText(m_ctx.str(1485));
+    m_ui->Ed_Find->setToolTip(m_ctx.str(1492));
+    for (QAction* action : actions())
+        if (const QVariant entry = action->property("textEntry"); entry.isValid())
+            action->setText(m_ctx.str(entry.toInt()));
     // Hint_SNMP_Read and Hint_SNMP_Write: the hints of the visible columns, shown on the headers.
     const auto text = [this](int entry) { return m_ctx.str(entry); };
     m_readModel->setHeaderEntries(text);
@@ -111,6 +141,8 @@ void TFSNMP_Trap_Access::FormShow() {
     m_readModel->setTable(std::move(load.read));
     m_writeModel->setTable(std::move(load.write));
     m_copyFlags = {};
+    m_undo->clear(); // what was read is the unchanged state
+    setStatus(QString());
     for (TrapGridView* grid : {m_ui->ACG_SNMP_Read, m_ui->ACG_SNMP_Write}) {
         grid->setCurrentIndex(grid->model()->index(0, 1));
         grid->scrollToTop();

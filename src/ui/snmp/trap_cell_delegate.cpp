@@ -1,10 +1,13 @@
 #include "ui/snmp/trap_cell_delegate.hpp"
 
 #include <QComboBox>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "core/snmp/trap_csv.hpp"
+#include "ui/platform/app_context.hpp"
 #include "ui/snmp/trap_table_model.hpp"
 
 namespace uc::ui {
@@ -59,9 +62,17 @@ QWidget* TrapCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     const QStringList items = listItems(index.column());
     if (!items.isEmpty()) {
         auto* combo = new QComboBox(parent);
-        combo->setEditable(isEditableList(index.column()));
+        const snmp::ColumnFact* f = fact(index.column());
+        const bool position = f && f->editor == snmp::CellEditor::PositionList;
+        combo->setEditable(isEditableList(index.column()) || position);
         combo->addItems(items);
         combo->setMaxVisibleItems(16);
+        if (position) {
+            // A typed position is taken as typed: no completion from the list, only numbers in it.
+            combo->setCompleter(nullptr);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setValidator(new QIntValidator(0, m_positionCount - 1, combo));
+        }
         if (combo->lineEdit())
             combo->lineEdit()->installEventFilter(const_cast<TrapCellDelegate*>(this));
         editor = combo;
@@ -82,6 +93,8 @@ void TrapCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
             combo->lineEdit()->setMaxLength(limit > 0 ? std::max<int>(limit, static_cast<int>(text.size()))
                                                       : 32767);
             combo->setEditText(text);
+            // Typing replaces the value, as in every other text cell.
+            combo->lineEdit()->selectAll();
             return;
         }
         int at = combo->findText(text);
@@ -103,7 +116,18 @@ void TrapCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 void TrapCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        model->setData(index, combo->currentText(), Qt::EditRole);
+        const QString text = combo->currentText();
+        if (const snmp::ColumnFact* f = fact(index.column());
+            f && f->editor == snmp::CellEditor::PositionList) {
+            // Only a position of the data area (or none) is taken; anything else keeps the old value.
+            std::string value = toStd(text);
+            if (snmp::fitTrapCell(m_kind, static_cast<size_t>(index.column() - 1), value, m_positionCount) !=
+                snmp::CellFit::Fits)
+                return;
+            model->setData(index, toQ(value), Qt::EditRole);
+            return;
+        }
+        model->setData(index, text, Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
@@ -156,6 +180,10 @@ bool TrapCellDelegate::eventFilter(QObject* object, QEvent* event) {
             return true;
         }
     }
+    // Keys in the line edit of an editable list (Enter, Tab, Escape) act on the list, the cell's editor.
+    if (auto* line = qobject_cast<QLineEdit*>(object))
+        if (auto* combo = qobject_cast<QComboBox*>(line->parentWidget()))
+            return QStyledItemDelegate::eventFilter(combo, event);
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -1,12 +1,46 @@
 #include "ui/snmp/trap_table_model.hpp"
 
 #include <QColor>
+#include <QUndoStack>
 #include <utility>
 
 #include "core/platform/text.hpp"
 #include "ui/platform/app_context.hpp"
 
 namespace uc::ui {
+
+namespace {
+
+// One change of a table: the rows it touched and the numbers, before and after.
+class RowsCommand final : public QUndoCommand {
+public:
+    RowsCommand(TrapTableModel* model, const QString& text, int first, std::vector<snmp::TrapRow> before,
+                std::vector<int> numbersBefore)
+        : QUndoCommand(text), m_model(model), m_first(first), m_before(std::move(before)),
+          m_numbersBefore(std::move(numbersBefore)) {
+        const auto& rows = model->table().rows;
+        m_after.assign(rows.begin() + first,
+                       rows.begin() + first + static_cast<std::ptrdiff_t>(m_before.size()));
+        m_numbersAfter = model->table().numbers;
+    }
+    void undo() override { m_model->restoreRows(m_first, m_before, m_numbersBefore); }
+    void redo() override {
+        if (m_done) { // pushed after the change was made
+            m_done = false;
+            return;
+        }
+        m_model->restoreRows(m_first, m_after, m_numbersAfter);
+    }
+
+private:
+    TrapTableModel* m_model;
+    int m_first;
+    std::vector<snmp::TrapRow> m_before, m_after;
+    std::vector<int> m_numbersBefore, m_numbersAfter;
+    bool m_done = true;
+};
+
+} // namespace
 
 TrapTableModel::TrapTableModel(snmp::TrapKind kind, QObject* parent)
     : QAbstractTableModel(parent), m_table(snmp::blankTrapTable(kind)) {}
@@ -87,25 +121,54 @@ QVariant TrapTableModel::data(const QModelIndex& index, int role) const {
 bool TrapTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!inRange(index) || index.column() == 0)
         return false;
-    std::string& text =
-        m_table.rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column() - 1)];
+    const auto cell = static_cast<size_t>(index.column() - 1);
+    std::string text;
     if (isCheckBoxColumn(m_table.kind, index.column())) {
         if (role != Qt::CheckStateRole)
             return false;
         text = value.toInt() == Qt::Checked ? "Y" : "N";
-        emit dataChanged(index, index, {Qt::CheckStateRole});
-        if (static_cast<size_t>(index.column() - 1) == snmp::trapTableFacts(m_table.kind).enable) {
-            // ACG_SNMP_ReadCheckBoxClick
-            snmp::Index_Row_Build(m_table);
-            emit dataChanged(this->index(0, 0), this->index(rowCount() - 1, 0), {Qt::DisplayRole});
-        }
-        return true;
+    } else {
+        if (role != Qt::EditRole)
+            return false;
+        text = toStd(value.toString());
     }
-    if (role != Qt::EditRole)
-        return false;
-    text = toStd(value.toString());
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    change(QString(), index.row(), index.row(),
+           [&](snmp::TrapTable& t) { t.rows[static_cast<size_t>(index.row())][cell] = text; });
     return true;
+}
+
+bool TrapTableModel::change(const QString& text, int first, int last,
+                            const std::function<void(snmp::TrapTable&)>& edit) {
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last)
+        return false;
+    std::vector<snmp::TrapRow> before(m_table.rows.begin() + first, m_table.rows.begin() + last + 1);
+    std::vector<int> numbersBefore = m_table.numbers;
+    edit(m_table); // may give the table new rows altogether
+    snmp::Index_Row_Build(m_table);
+    if (std::equal(before.begin(), before.end(), m_table.rows.begin() + first) &&
+        numbersBefore == m_table.numbers)
+        return false;
+    // One signal: the findings are worked out afresh at each.
+    if (numbersBefore != m_table.numbers)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    else
+        rowsChanged(first, last);
+    if (m_undo)
+        m_undo->push(new RowsCommand(this, text, first, std::move(before), std::move(numbersBefore)));
+    return true;
+}
+
+void TrapTableModel::restoreRows(int first, const std::vector<snmp::TrapRow>& rows,
+                                 const std::vector<int>& numbers) {
+    std::copy(rows.begin(), rows.end(), m_table.rows.begin() + first);
+    if (m_table.numbers != numbers) {
+        m_table.numbers = numbers;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    } else {
+        rowsChanged(first, first + static_cast<int>(rows.size()) - 1);
+    }
 }
 
 void TrapTableModel::setMarks(QHash<QPair<int, int>, Mark> marks) {
@@ -150,18 +213,15 @@ void TrapTableModel::rowsChanged(int first, int last) {
 }
 
 void TrapTableModel::insertRowAt(int row) {
-    snmp::insertTrapRow(m_table, row);
-    rowsChanged(row - 1, rowCount() - 1);
+    change(QString(), row - 1, rowCount() - 1, [row](snmp::TrapTable& t) { snmp::insertTrapRow(t, row); });
 }
 
 void TrapTableModel::deleteRowAt(int row) {
-    snmp::deleteTrapRow(m_table, row);
-    rowsChanged(row - 1, rowCount() - 1);
+    change(QString(), row - 1, rowCount() - 1, [row](snmp::TrapTable& t) { snmp::deleteTrapRow(t, row); });
 }
 
 void TrapTableModel::pasteRowAt(int row, const std::vector<std::string>& clipboard) {
-    snmp::pasteTrapRow(m_table, row, clipboard);
-    rowsChanged(row - 1, row - 1);
+    change(QString(), row - 1, row - 1, [&](snmp::TrapTable& t) { snmp::pasteTrapRow(t, row, clipboard); });
 }
 
 } // namespace uc::ui

@@ -4,15 +4,18 @@
 #include <QHash>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "core/snmp/trap_rows.hpp"
 #include "core/snmp/trap_table.hpp"
 
+class QUndoStack;
+
 namespace uc::ui {
 
 // One grid of the SNMP access editor over a core table: 256 rows, column 0 the row's number N and
-// columns 1 to the last its cells. Y/N cells are check boxes (Qt::CheckStateRole); ticking or
-// clearing the Enable box renumbers the table, nothing else does.
+// columns 1 to the last its cells. Y/N cells are check boxes (Qt::CheckStateRole). Every change
+// renumbers the table at once and, when an undo stack is set, is one step on it.
 class TrapTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -31,6 +34,17 @@ public:
     void insertRowAt(int row);
     void deleteRowAt(int row);
     void pasteRowAt(int row, const std::vector<std::string>& clipboard);
+
+    // Changes go onto this stack (none: they are simply made).
+    void setUndoStack(QUndoStack* stack) { m_undo = stack; }
+    QUndoStack* undoStack() const { return m_undo; }
+    // Every change of the table goes through here: `edit` changes rows first..last (from 0; it must
+    // touch no other), the table is renumbered and the grid told. With an undo stack the change is
+    // one step named `text`, undone by putting those rows and the numbers back. False when nothing
+    // changed.
+    bool change(const QString& text, int first, int last, const std::function<void(snmp::TrapTable&)>& edit);
+    // Rows first.. take `rows`, and the numbers `numbers` (an undo or redo).
+    void restoreRows(int first, const std::vector<snmp::TrapRow>& rows, const std::vector<int>& numbers);
 
     // Cells the pre-flight check finds fault with: a coloured background and the finding's text as
     // the cell's tip. Keyed by (row from 0, column).
@@ -56,6 +70,7 @@ private:
     bool inRange(const QModelIndex& index) const;
 
     snmp::TrapTable m_table;
+    QUndoStack* m_undo = nullptr;
     QStringList m_headers;
     QStringList m_hints;
     QHash<QPair<int, int>, Mark> m_marks;

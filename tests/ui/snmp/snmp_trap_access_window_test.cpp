@@ -166,7 +166,8 @@ void SnmpTrapAccessWindowTest::pasteChecksAndAsks() {
     f.t.prompts.answers = {true};
     f.click("Btn_PasteRow");
     QCOMPARE(f.cell(f.readGrid(), 2, 2), QStringLiteral("Harbor"));
-    QCOMPARE(f.cell(f.readGrid(), 2, 0), QString()); // paste does not renumber
+    QCOMPARE(f.cell(f.readGrid(), 2, 0),
+             QStringLiteral("2")); // the pasted row is enabled: renumbered at once
 
     f.t.ctx.state.Row_Clipboard.pop_back(); // something else changed the shared clipboard
     f.select(f.readGrid(), 4);
@@ -236,7 +237,9 @@ void SnmpTrapAccessWindowTest::okSavesAndCancelDoesNot() {
     test::writeFile(f.file(), Valid_Document);
     f.w->show();
     f.setCell(f.readGrid(), 2, 14, "changed");
+    f.t.prompts.answers = {true}; // leave without saving
     f.click("Btn_Cancel");
+    QCOMPARE(f.t.prompts.questions, QStringList{f.t.ctx.str(187)});
     QCOMPARE(f.w->result(), int(QDialog::Rejected));
     QCOMPARE(test::readFile(f.file()), std::string(Valid_Document));
 

@@ -14,7 +14,7 @@ class TrapTableModelTest : public QObject {
     Q_OBJECT
 private slots:
     void passesTheModelTesterThroughEveryCommand();
-    void enableClicksRenumberAndNothingElseDoes();
+    void everyChangeRenumbersAtOnce();
     void hiddenCellsMoveWithTheirRows();
     void headersAndHints();
     void delegateOffersTheListsAndLimits();
@@ -57,7 +57,7 @@ void TrapTableModelTest::passesTheModelTesterThroughEveryCommand() {
     QCOMPARE(write.flags(write.index(0, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags);
 }
 
-void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
+void TrapTableModelTest::everyChangeRenumbersAtOnce() {
     TrapTableModel model(snmp::TrapKind::Read);
     QCOMPARE(column0(model, 1), QStringLiteral("1"));
     QCOMPARE(column0(model, 256), QStringLiteral("256"));
@@ -70,20 +70,23 @@ void TrapTableModelTest::enableClicksRenumberAndNothingElseDoes() {
     QCOMPARE(firstFour,
              (QStringList{QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
 
-    // Insert leaves column N as it was, though the rows below moved.
+    // Insert renumbers at once: the inserted row is off and the rows below moved down.
     model.insertRowAt(1);
     QCOMPARE(model.index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-    QCOMPARE(column0(model, 1), QStringLiteral("1"));
-    QCOMPARE(column0(model, 3), QStringLiteral("2"));
-    // Other check boxes do not renumber either.
-    QVERIFY(model.setData(model.index(0, col(snmp::ReadColumn::On_Change)), Qt::Checked, Qt::CheckStateRole));
-    QCOMPARE(column0(model, 1), QStringLiteral("1"));
-    // The next Enable click renumbers from the table as it now stands: rows 1 and 3 are off.
-    QVERIFY(model.setData(model.index(9, 1), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(column0(model, 1), QString());
     QCOMPARE(column0(model, 2), QStringLiteral("1"));
     QCOMPARE(column0(model, 3), QString());
     QCOMPARE(column0(model, 4), QStringLiteral("2"));
+    // So does Delete.
+    model.deleteRowAt(1);
+    QCOMPARE(column0(model, 1), QStringLiteral("1"));
+    QCOMPARE(column0(model, 2), QString());
+    QCOMPARE(column0(model, 3), QStringLiteral("2"));
+    QCOMPARE(column0(model, 256), QString()); // the emptied last row is off
+    // Other check boxes leave the numbers alone.
+    QVERIFY(model.setData(model.index(0, col(snmp::ReadColumn::On_Change)), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(column0(model, 1), QStringLiteral("1"));
+    QCOMPARE(column0(model, 3), QStringLiteral("2"));
 }
 
 void TrapTableModelTest::hiddenCellsMoveWithTheirRows() {
