@@ -57,7 +57,8 @@ std::optional<DeviceInfo> Client::identifyByName(std::string_view name, std::chr
     if (!m_transport.send(encode(request)))
         return std::nullopt;
     const auto deadline = Clock::now() + wait;
-    while (Clock::now() < deadline) {
+    // At least one look, then until the deadline: a flood of other frames cannot hold the client.
+    for (bool first = true; first || Clock::now() < deadline; first = false) {
         const auto bytes = m_transport.receive(left(deadline));
         if (!bytes)
             break;
@@ -75,7 +76,7 @@ std::optional<Frame> Client::exchange(const Frame& request, std::chrono::millise
     if (bytes.empty() || !m_transport.send(bytes))
         return std::nullopt;
     const auto deadline = Clock::now() + wait;
-    while (Clock::now() < deadline) {
+    for (bool first = true; first || Clock::now() < deadline; first = false) {
         const auto in = m_transport.receive(left(deadline));
         if (!in)
             break;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -20,6 +21,7 @@
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/file_read.hpp"
 #include "core/platform/number.hpp"
+#include "sim/dcp_service.hpp"
 #include "sim/sim_device.hpp"
 
 namespace {
@@ -107,6 +109,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 1 << 20));
     app.add_option("--silent-ms", silentMs, "How long the silence lasts in ms (default: until stopped)")
         ->check(CLI::Range(0, 3600000));
+    std::string dcpInterface;
+    app.add_option("--dcp-interface", dcpInterface,
+                   "Also answer PROFINET DCP on this Ethernet interface (needs CAP_NET_RAW)");
     CLI11_PARSE(app, argc, argv);
 
     if (!testFirmwareFile.empty()) {
@@ -167,6 +172,21 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    std::mutex deviceLock; // the DCP side runs in a thread of its own
+    std::unique_ptr<uc::sim::DcpService> dcp;
+    if (!dcpInterface.empty()) {
+        std::string why;
+        dcp = uc::sim::DcpService::start(
+            dcpInterface, device, deviceLock,
+            [](const std::string& line) { std::cout << line << "\n"
+                                                    << std::flush; }, &why);
+        if (!dcp) {
+            std::cerr << "DCP cannot be answered on " << dcpInterface << ": " << why << "\n";
+            return 1;
+        }
+        std::cout << "answering PROFINET DCP on " << dcpInterface << " as " << dcp->mac() << "\n"
+                  << std::flush;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     save(); // the flash file exists once the simulator listens
@@ -207,6 +227,7 @@ int main(int argc, char** argv) {
             if (n <= 0)
                 continue;
             std::vector<uint8_t> in(buffer.begin(), buffer.begin() + n);
+            const std::lock_guard guard(deviceLock);
             if (silent())
                 continue;
             if (chance(dropPercent))
@@ -228,6 +249,7 @@ int main(int argc, char** argv) {
                 save(); // the application starts from the written memory
         }
     }
+    dcp.reset();
     save();
     for (const pollfd& p : fds)
         ::close(p.fd);
