@@ -22,6 +22,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     setupWorkspace(app, io, exitCode);
     setupDevice(app, io, exitCode);
     setupCompare(app, io, exitCode);
+    setupDcp(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

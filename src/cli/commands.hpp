@@ -31,6 +31,7 @@ void setupPreflight(CLI::App& app, Streams io, int& exitCode); // lint, map
 void setupWorkspace(CLI::App& app, Streams io, int& exitCode);
 void setupDevice(CLI::App& app, Streams io, int& exitCode);  // device read
 void setupCompare(CLI::App& app, Streams io, int& exitCode); // diff, import-image
+void setupDcp(CLI::App& app, Streams io, int& exitCode);     // dcp list, set, blink
 
 // Parses and runs one command line; returns the exit code.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
