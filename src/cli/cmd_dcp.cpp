@@ -73,8 +73,15 @@ std::string roleText(const std::optional<uint8_t>& role) {
 std::unique_ptr<dcp::PacketSocket> openInterface(const std::string& name, Streams io) {
     std::string why;
     auto socket = dcp::PacketSocket::open(name, &why);
-    if (!socket)
+    if (!socket) {
         io.err << why << "\n";
+        std::string names;
+        for (const dcp::Interface& i : dcp::listInterfaces())
+            names += (names.empty() ? "" : ", ") + i.name;
+        io.err << (names.empty() ? "No Ethernet interface is up."
+                                 : "Ethernet interfaces that are up: " + names + ".")
+               << "\n";
+    }
     return socket;
 }
 

@@ -75,6 +75,17 @@ assert (d["ip"], d["mask"], d["gateway"], d["name"]) == ("172.16.4.20", "255.255
 assert (d["vendorId"], d["deviceId"], d["role"]) == (0x1234, 0xE8, "io-device"), d
 assert "UC51820" in d["vendor"], d' "$WORK/list.json"
 
+# Without CAP_NET_RAW: a clear message how to allow it, exit 1, never an empty list.
+if setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all true 2>/dev/null; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all \
+        "$CLI" dcp list --interface dcp1 --timeout-ms 100 >"$WORK/nocap.txt" 2>"$WORK/nocap.err"
+    check "without CAP_NET_RAW dcp list exits 1" test $? -eq 1
+    check "and says how to allow it" grep -q "setcap cap_net_raw+ep" "$WORK/nocap.err"
+    check "and prints no list" test ! -s "$WORK/nocap.txt"
+else
+    echo "note: no unprivileged user to switch to here; the CAP_NET_RAW message is not checked"
+fi
+
 # Name and address from another project, stored; read back by the command and by a new list.
 mkdir -p "$WORK/line2" "$WORK/badname"
 sed -e 's|<PROFINET_NAME_STA>[^<]*<|<PROFINET_NAME_STA>line-2<|' -e 's|<PROFINET_IP4>20<|<PROFINET_IP4>77<|' \
