@@ -7,13 +7,9 @@
 
 #include "cli/commands.hpp"
 #include "core/app/constants.hpp"
-#include "core/app/workspace_paths.hpp"
-#include "core/comm/pargen_document.hpp"
 #include "core/platform/json.hpp"
-#include "core/platform/number.hpp"
-#include "core/platform/text.hpp"
-#include "core/preflight/station_name.hpp"
 #include "dcp/dcp_client.hpp"
+#include "dcp/project_station.hpp"
 
 namespace uc::cli {
 
@@ -131,57 +127,19 @@ int runList(const DcpOptions& o, Streams io) {
     return Exit_Done;
 }
 
-// The project's PROFINET name and address as ParGen.xml states them; every field must be there.
-struct ProjectStation {
-    std::string name;
-    dcp::Ipv4 ip{}, mask{}, gateway{};
-};
-std::optional<ProjectStation> projectStation(const fs::path& dir, Streams io) {
-    const comm::ParGenLoad load = comm::loadParGen(dir / app::ParGen_Document_Name);
-    if (load.error) {
-        io.err << *load.error << "\n";
-        return std::nullopt;
-    }
-    if (!load.doc.exists) {
-        io.err << (dir / app::ParGen_Document_Name).string() << ": no such file\n";
-        return std::nullopt;
-    }
-    ProjectStation s;
-    s.name = load.doc.get("PROFINET_NAME_STA").value_or("");
-    const auto octets = [&](const char* prefix, dcp::Ipv4& into) {
-        for (int i = 0; i < 4; ++i) {
-            const std::string key = prefix + std::to_string(i + 1);
-            const int32_t v = platform::strToIntDef(load.doc.get(key).value_or(""), -1);
-            if (v < 0 || v > 255) {
-                io.err << "The project's " << key << " is not an octet 0 to 255.\n";
-                return false;
-            }
-            into[static_cast<size_t>(i)] = static_cast<uint8_t>(v);
-        }
-        return true;
-    };
-    if (!octets("PROFINET_IP", s.ip) || !octets("PROFINET_SM", s.mask))
-        return std::nullopt;
-    if (platform::isFlagSet(load.doc.get("PROFINET_EN_GAT").value_or("")) &&
-        !octets("PROFINET_GAT", s.gateway))
-        return std::nullopt;
-    return s;
-}
-
 int runSet(const DcpOptions& o, Streams io) {
     const auto mac = macOption(o.mac, io);
     if (!mac)
         return Exit_Usage;
-    const auto station = projectStation(o.projectDir, io);
-    if (!station)
+    const dcp::StationRead read = dcp::readProjectStation(o.projectDir);
+    if (!read.station) {
+        io.err << read.error << "\n";
         return Exit_Failed;
+    }
+    const dcp::ProjectStation* station = &*read.station;
     // A name a controller would refuse, or one the converter cannot hold, is not sent.
-    if (const auto faults = preflight::stationNameFaults(station->name);
-        !faults.empty() || station->name.size() > preflight::Station_Name_Device_Max) {
-        io.err << "The project's station name \"" << printable(station->name)
-               << "\" is not a valid PROFINET station name of at most " << preflight::Station_Name_Device_Max
-               << " characters; suggested: \"" << preflight::suggestStationName(station->name)
-               << "\". Nothing was sent.\n";
+    if (const std::string refusal = dcp::stationNameRefusal(station->name); !refusal.empty()) {
+        io.err << "The project's station name " << printable(refusal) << " Nothing was sent.\n";
         return Exit_Failed;
     }
     auto socket = openInterface(o.interface, io);
@@ -201,16 +159,16 @@ int runSet(const DcpOptions& o, Streams io) {
         return Exit_Failed;
     }
     std::string why;
-    const auto read = client.get(*mac, dcp::Default_Reply_Timeout, &why);
-    if (!read) {
+    const auto back = client.get(*mac, dcp::Default_Reply_Timeout, &why);
+    if (!back) {
         io.err << "The settings were confirmed but cannot be read back: " << why << "\n";
         return Exit_Failed;
     }
-    io.out << dcp::formatMac(*mac) << "  " << dcp::formatIp(read->ip) << "  " << dcp::formatIp(read->mask)
-           << "  " << dcp::formatIp(read->gateway) << "  " << printable(read->name) << "  "
+    io.out << dcp::formatMac(*mac) << "  " << dcp::formatIp(back->ip) << "  " << dcp::formatIp(back->mask)
+           << "  " << dcp::formatIp(back->gateway) << "  " << printable(back->name) << "  "
            << (permanent ? "permanent" : "temporary") << "\n";
-    if (read->name != station->name || read->ip != station->ip || read->mask != station->mask ||
-        read->gateway != station->gateway) {
+    if (back->name != station->name || back->ip != station->ip || back->mask != station->mask ||
+        back->gateway != station->gateway) {
         io.err << "The device confirmed the settings but reads back other values.\n";
         return Exit_Failed;
     }

@@ -172,7 +172,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::mutex deviceLock; // the DCP side runs in a thread of its own
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    save(); // the flash file exists once the simulator listens
+    // The DCP side runs in a thread of its own, from here on under this lock with the loop below.
+    std::mutex deviceLock;
     std::unique_ptr<uc::sim::DcpService> dcp;
     if (!dcpInterface.empty()) {
         std::string why;
@@ -187,9 +191,6 @@ int main(int argc, char** argv) {
         std::cout << "answering PROFINET DCP on " << dcpInterface << " as " << dcp->mac() << "\n"
                   << std::flush;
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    save(); // the flash file exists once the simulator listens
     std::cout << "converter simulator listening on " << addressText
               << " (application 5000, boot 2008 and 2007), " << (startInBoot ? "boot loader" : "application")
               << " running\n"

@@ -119,6 +119,13 @@ start_sim
 "$CLI" dcp list --interface dcp1 --timeout-ms 100 >"$WORK/list3.txt"
 check "after a restart the stored name answers" grep -q ' line-2 ' "$WORK/list3.txt"
 
+# The window's device list finds it too (built with the windows only).
+if [ -x "$BIN/ui_device_dcp_find_dialog" ]; then
+    UC51820_DCP_INTERFACE=dcp1 UC51820_DCP_SHOT="${UC51820_DCP_SHOT:-}" QT_QPA_PLATFORM=offscreen \
+        "$BIN/ui_device_dcp_find_dialog" searchFindsTheSimulator >"$WORK/window.txt" 2>&1
+    check "the Find window lists the simulator as this converter matching the project" test $? -eq 0
+fi
+
 # An independent device: the Scapy responder on dcp0 with a MAC of its own.
 $PY "$HERE/scapy_responder.py" dcp0 02:00:00:00:aa:01 scapy-device >"$WORK/scapy.log" 2>&1 &
 PIDS+=($!)
@@ -145,7 +152,7 @@ check "tshark decodes the frames as PN-DCP" test "$dcp" -ge 10
 check "with no malformed frame" test "$malformed" -eq 0
 
 if [ $failures -ne 0 ]; then
-    for f in list.txt list.err set.txt sim.log scapy.log srp.txt list4.txt scapyset.txt dump.txt; do
+    for f in window.txt list.txt list.err set.txt sim.log scapy.log srp.txt list4.txt scapyset.txt dump.txt; do
         echo "--- $f"; cat "$WORK/$f" 2>/dev/null
     done
     exit 1
