@@ -2,6 +2,8 @@
 // The exchanges with devices are tested end to end (tests/e2e/dcp).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cli_run.hpp"
 #include "temp_dir.hpp"
 
@@ -12,6 +14,8 @@ const char* const Mac = "02:00:00:00:51:82";
 
 TEST(DcpCommand, RefusedBeforeAnythingIsSent) {
     TempDir dir;
+    std::filesystem::create_directories(dir / "badname");
+    std::filesystem::create_directories(dir / "noaddress");
     writeFile(dir / "badname/ParGen.xml",
               "<Par_Gen><PROFINET_NAME_STA>Line_2</PROFINET_NAME_STA><PROFINET_IP1>10</PROFINET_IP1>"
               "<PROFINET_IP2>0</PROFINET_IP2><PROFINET_IP3>0</PROFINET_IP3><PROFINET_IP4>7</PROFINET_IP4>"
@@ -44,7 +48,10 @@ TEST(DcpCommand, RefusedBeforeAnythingIsSent) {
         {{"dcp", "set", missing, "--interface", "no-such-if", "--mac", Mac}, 1, "ParGen.xml: no such file"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.back());
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
         const CliRun run = runCliInProcess(c.args);
         EXPECT_EQ(run.code, c.code) << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;

@@ -54,11 +54,16 @@ flash = bytearray(b"\xff" * 0x80000)
 flash[0x68000:0x68000 + len(image)] = image
 open(sys.argv[2], "wb").write(flash)
 PYEOF
-start_sim() {
+STARTS=0
+start_sim() { # waits for this start's line: the log keeps the earlier runs
+    STARTS=$((STARTS + 1))
     "$BIN/uc51820-sim" --flash "$WORK/flash.bin" --dcp-interface dcp0 >>"$WORK/sim.log" 2>&1 &
     SIM=$!
     PIDS+=($SIM)
-    for _ in $(seq 50); do grep -q "answering PROFINET DCP" "$WORK/sim.log" && return; sleep 0.1; done
+    for _ in $(seq 50); do
+        [ "$(grep -c "answering PROFINET DCP" "$WORK/sim.log")" -ge $STARTS ] && return
+        sleep 0.1
+    done
     echo "the simulator did not start:"; cat "$WORK/sim.log"; exit 1
 }
 start_sim
