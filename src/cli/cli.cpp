@@ -24,6 +24,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     setupCompare(app, io, exitCode);
     setupSnmp(app, io, exitCode);
     setupTable(app, io, exitCode);
+    setupDcp(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -33,6 +33,7 @@ void setupDevice(CLI::App& app, Streams io, int& exitCode);  // device read
 void setupCompare(CLI::App& app, Streams io, int& exitCode); // diff, import-image
 void setupSnmp(CLI::App& app, Streams io, int& exitCode);    // snmp get, walk, set, test
 void setupTable(CLI::App& app, Streams io, int& exitCode);   // table export, table import
+void setupDcp(CLI::App& app, Streams io, int& exitCode);     // dcp list, set, blink
 
 // Parses and runs one command line; returns the exit code.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -264,4 +264,10 @@ void SimDevice::storeInternal(uint32_t address, std::span<const uint8_t> bytes) 
     std::copy(bytes.begin(), bytes.end(), m_flash.begin() + address);
 }
 
+void SimDevice::rewriteFlash(uint32_t address, std::span<const uint8_t> bytes) {
+    if (address > m_flash.size() || bytes.size() > m_flash.size() - address)
+        return;
+    std::copy(bytes.begin(), bytes.end(), m_flash.begin() + address);
+}
+
 } // namespace uc::sim

@@ -36,6 +36,9 @@ public:
     std::optional<std::vector<uint8_t>> handle(uint16_t port, std::span<const uint8_t> datagram);
 
     const std::vector<uint8_t>& flash() const { return m_flash; }
+    // The application rewrites part of its own flash memory (its stored settings); nothing
+    // outside the memory is touched.
+    void rewriteFlash(uint32_t address, std::span<const uint8_t> bytes);
     bool inBoot() const { return m_boot; }
     // The id every request of the running side (application or boot loader) must carry; a new one
     // after every restart.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <netinet/in.h>
 #include <optional>
 #include <random>
@@ -21,6 +22,7 @@
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/file_read.hpp"
 #include "core/platform/number.hpp"
+#include "sim/dcp_service.hpp"
 #include "sim/plc_arrays.hpp"
 #include "sim/sim_device.hpp"
 #include "sim/snmp_agent.hpp"
@@ -145,6 +147,9 @@ int main(int argc, char** argv) {
     app.add_option("--plc-file", plcFile,
                    "The read array's values from FILE (NAME = VALUE lines), read again when it changes")
         ->excludes(echo);
+    std::string dcpInterface;
+    app.add_option("--dcp-interface", dcpInterface,
+                   "Also answer PROFINET DCP on this Ethernet interface (needs CAP_NET_RAW)");
     CLI11_PARSE(app, argc, argv);
 
     if (!testFirmwareFile.empty()) {
@@ -267,6 +272,22 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     save(); // the flash file exists once the simulator listens
+    // The DCP side runs in a thread of its own, from here on under this lock with the loop below.
+    std::mutex deviceLock;
+    std::unique_ptr<uc::sim::DcpService> dcp;
+    if (!dcpInterface.empty()) {
+        std::string why;
+        dcp = uc::sim::DcpService::start(
+            dcpInterface, device, deviceLock,
+            [](const std::string& line) { std::cout << line << "\n"
+                                                    << std::flush; }, &why);
+        if (!dcp) {
+            std::cerr << "DCP cannot be answered on " << dcpInterface << ": " << why << "\n";
+            return 1;
+        }
+        std::cout << "answering PROFINET DCP on " << dcpInterface << " as " << dcp->mac() << "\n"
+                  << std::flush;
+    }
     std::cout << "converter simulator listening on " << addressText
               << " (application 5000, boot 2008 and 2007), " << (startInBoot ? "boot loader" : "application")
               << " running\n"
@@ -330,6 +351,7 @@ int main(int argc, char** argv) {
             if (n <= 0)
                 continue;
             std::vector<uint8_t> in(buffer.begin(), buffer.begin() + n);
+            const std::lock_guard guard(deviceLock);
             if (silent())
                 continue;
             if (chance(dropPercent))
@@ -355,6 +377,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    dcp.reset();
     save();
     for (const int fd : fds)
         ::close(fd);

@@ -14,13 +14,13 @@
 #include "core/preflight/editor_input.hpp"
 #include "core/preflight/lint.hpp"
 #include "ui/comm/pargen_window.hpp"
+#include "ui/platform/shared_entries.hpp"
 
 namespace uc::ui {
 
 namespace {
 
 // String-table entries of this window's messages.
-constexpr int Entry_Discard_Question = 187;
 constexpr int Entry_Save_Failed = 1120;
 constexpr int Entry_Read_Failed = 1121;
 constexpr int Entry_Read_Failed_Kept = 1122;

@@ -9,6 +9,7 @@
 #include "core/device/update_job.hpp"
 #include "core/device/valid_ip.hpp"
 #include "core/image/image_compiler.hpp"
+#include "ui/device/dcp_find_dialog.hpp"
 #include "ui/device/device_compare_window.hpp"
 #include "ui/platform/mnemonics.hpp"
 #include "ui/platform/shared_entries.hpp"
@@ -45,6 +46,7 @@ constexpr int Entry_Update_Crashed = 1355;
 constexpr int Entry_Tool_Not_Started = 1356;
 constexpr int Entry_Tool_Still_Running = 1357;
 constexpr int Entry_Left_In_Boot_Loader = 1349;
+constexpr int Entry_Find = 1500;
 
 } // namespace
 
@@ -63,6 +65,12 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
     connect(m_ui->Btn_Update, &QPushButton::clicked, this, &TFBootTCP::Btn_Update_Click);
     connect(m_ui->Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::reject);
     connect(m_ui->Btn_Read_Device, &QPushButton::clicked, this, &TFBootTCP::readFromDevice);
+    m_find = new QPushButton(this);
+    m_find->setObjectName(QStringLiteral("Btn_Find"));
+    m_find->setGeometry(278, 86, 64, 28);
+    setTabOrder(m_ui->E_IP4, m_find);
+    setTabOrder(m_find, m_ui->Btn_Ping);
+    connect(m_find, &QPushButton::clicked, this, &TFBootTCP::findDevices);
     m_ui->L_IP_Address->setBuddy(m_ui->E_IP1);
     showAddressPage(true);
     Set_Lang();
@@ -86,6 +94,7 @@ void TFBootTCP::Set_Lang() {
     m_ui->Btn_Update->setText(m_ctx.str(Entry_Update));
     m_ui->L_Wait->setText(m_ctx.str(Entry_Waiting_For_Tool));
     m_ui->Btn_Read_Device->setText(m_ctx.str(Entry_Read_Device));
+    m_find->setText(m_ctx.str(Entry_Find));
     assignMnemonics(this);
 }
 
@@ -99,10 +108,10 @@ QString TFBootTCP::address() const {
 }
 
 void TFBootTCP::showAddressPage(bool on) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_ui->L_IP_Address, m_ui->E_IP1, m_ui->E_IP2, m_ui->E_IP3,
-                                         m_ui->E_IP4, m_ui->L_Dot1, m_ui->L_Dot2, m_ui->L_Dot3, m_ui->L_Ping,
-                                         m_ui->Btn_Ping, m_ui->LPing, m_ui->Btn_Cancel, m_ui->Btn_Next})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->L_IP_Address, m_ui->E_IP1, m_ui->E_IP2,
+                                                      m_ui->E_IP3, m_ui->E_IP4, m_ui->L_Dot1, m_ui->L_Dot2,
+                                                      m_ui->L_Dot3, m_ui->L_Ping, m_ui->Btn_Ping, m_ui->LPing,
+                                                      m_ui->Btn_Cancel, m_ui->Btn_Next, m_find})
         w->setVisible(on);
     for (QWidget* w : std::initializer_list<QWidget*>{m_ui->L_Options, m_ui->CB_Firmware, m_ui->CB_Read_Firm,
                                                       m_ui->CB_Conf, m_ui->CB_Read_Conf, m_ui->Btn_Update})
@@ -296,6 +305,19 @@ void TFBootTCP::readFromDevice() {
 void TFBootTCP::reject() {
     m_stopPing = true;
     QDialog::reject();
+}
+
+void TFBootTCP::findDevices() {
+    DcpFindDialog find(m_ctx, this);
+    if (find.exec() != QDialog::Accepted || !find.chosenAddress())
+        return;
+    const dcp::Ipv4 ip = *find.chosenAddress();
+    QLineEdit* const boxes[] = {m_ui->E_IP1, m_ui->E_IP2, m_ui->E_IP3, m_ui->E_IP4};
+    for (size_t i = 0; i < 4; ++i)
+        boxes[i]->setText(QString::number(ip[i]));
+    // A new address must answer a ping of its own before Next.
+    Esegui_Ping = false;
+    m_ui->LPing->clear();
 }
 
 } // namespace uc::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPushButton>
 #include <chrono>
 #include <memory>
 
@@ -38,6 +39,8 @@ public:
     // Reads the configuration from the converter (after a successful ping) and opens the comparison
     // with the active project's compiled image.
     void readFromDevice();
+    // "Find...": the PROFINET devices on the wire; the one chosen gives its address.
+    void findDevices();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +55,7 @@ private:
     void reportUpdate(const ProgramRun& run, const QString& tool);
 
     std::unique_ptr<Ui::TFBootTCP> m_ui;
+    QPushButton* m_find = nullptr;
     AppContext& m_ctx;
     std::chrono::milliseconds m_toolWaitLimit = Start_Program_Limit;
     DeviceReadSettings m_readSettings;

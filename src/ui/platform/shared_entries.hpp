@@ -13,5 +13,7 @@ inline constexpr int Entry_Update_Cancel = 74;
 inline constexpr int Entry_Read_Device = 1325;
 // The comparison window's button, and the title of the dialog it opens.
 inline constexpr int Entry_Create_Project_From_Device = 1335;
+// Closing Set Communication or Set SNMP Access with changes asks this first.
+inline constexpr int Entry_Discard_Question = 187;
 
 } // namespace uc::ui

@@ -9,6 +9,8 @@
 #include "core/platform/file_read.hpp"
 #include "core/snmp/trap_csv.hpp"
 #include "core/snmp/trap_fill.hpp"
+#include "ui/platform/shared_entries.hpp"
+#include "ui/snmp/snmp_trap_access_entries.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 #include "ui/snmp/trap_grid_view.hpp"
 #include "ui/snmp/trap_table_model.hpp"
@@ -19,6 +21,22 @@
 namespace uc::ui {
 
 namespace {
+
+// String-table entries of the bulk commands' messages.
+constexpr int Entry_Unreadable_File = 1467;
+constexpr int Entry_Nothing_Imported = 1468;
+constexpr int Entry_Nothing_Pasted = 1469;
+constexpr int Entry_Copy_Cells = 1472;
+constexpr int Entry_Paste_Cells = 1473;
+constexpr int Entry_Replace_Question = 1479;
+constexpr int Entry_Paste_Past_End = 1480;
+constexpr int Entry_Not_Found = 1481;
+constexpr int Entry_Csv_Filter = 1482;
+constexpr int Entry_Exported_To = 1483;
+constexpr int Entry_Columns_Ignored = 1484;
+constexpr int Entry_Not_Written = 1493;
+constexpr int Entry_Paste_Too_Wide = 1494;
+constexpr int Entry_Row = 1495;
 
 constexpr size_t Max_Csv_Bytes = 16 * 1024 * 1024;
 // A message lists this many problems at most, then how many more there are.
@@ -62,19 +80,22 @@ void TFSNMP_Trap_Access::createActions() {
         addAction(action);
         return action;
     };
-    QAction* undo = add(1470, QKeySequence::keyBindings(QKeySequence::Undo), [this] { m_undo->undo(); });
+    QAction* undo =
+        add(Entry_Undo, QKeySequence::keyBindings(QKeySequence::Undo), [this] { m_undo->undo(); });
     QAction* redo =
-        add(1471, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        add(Entry_Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
             [this] { m_undo->redo(); });
-    QAction* copy = add(1472, QKeySequence::keyBindings(QKeySequence::Copy), [this] { copyCells(); });
-    QAction* paste = add(1473, QKeySequence::keyBindings(QKeySequence::Paste), [this] { pasteCells(); });
-    QAction* down = add(1474, {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { fillDown(); });
-    QAction* series = add(1475, {}, [this] { fillSeries(); });
-    add(1476, QKeySequence::keyBindings(QKeySequence::Find), [this] {
+    QAction* copy =
+        add(Entry_Copy_Cells, QKeySequence::keyBindings(QKeySequence::Copy), [this] { copyCells(); });
+    QAction* paste =
+        add(Entry_Paste_Cells, QKeySequence::keyBindings(QKeySequence::Paste), [this] { pasteCells(); });
+    QAction* down = add(Entry_Fill_Down, {QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { fillDown(); });
+    QAction* series = add(Entry_Fill_Series, {}, [this] { fillSeries(); });
+    add(Entry_Find, QKeySequence::keyBindings(QKeySequence::Find), [this] {
         m_ui->Ed_Find->setFocus();
         m_ui->Ed_Find->selectAll();
     });
-    add(1476, QKeySequence::keyBindings(QKeySequence::FindNext), [this] {
+    add(Entry_Find, QKeySequence::keyBindings(QKeySequence::FindNext), [this] {
         findNext();
     })->setProperty("textEntry", {});
     undo->setEnabled(false);
@@ -105,7 +126,7 @@ bool TFSNMP_Trap_Access::isModified() const {
 }
 
 void TFSNMP_Trap_Access::reject() {
-    if (isVisible() && isModified() && !m_ctx.prompts.question(this, m_ctx.str(187)))
+    if (isVisible() && isModified() && !m_ctx.prompts.question(this, m_ctx.str(Entry_Discard_Question)))
         return;
     QDialog::reject();
 }
@@ -151,7 +172,7 @@ void TFSNMP_Trap_Access::pasteText(const QString& text) {
         tsv.pop_back(); // the line break after the last row
     const snmp::DelimitedParse parse = snmp::parseDelimited(tsv, '\t');
     if (parse.error) {
-        m_ctx.prompts.error(this, m_ctx.str(1469) + QStringLiteral("\n") +
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Nothing_Pasted) + QStringLiteral("\n") +
                                       toQ(snmp::csvProblemText(*parse.error, m_ctx.strings)));
         return;
     }
@@ -176,13 +197,13 @@ void TFSNMP_Trap_Access::pasteText(const QString& text) {
         const auto start = std::find_if(allCells.begin(), allCells.end(),
                                         [&](size_t c) { return static_cast<int>(c) + 1 >= firstColumn; });
         if (block.top() + static_cast<int>(parse.records.size()) > model->rowCount()) {
-            m_ctx.prompts.error(this, m_ctx.str(1480));
+            m_ctx.prompts.error(this, m_ctx.str(Entry_Paste_Past_End));
             return;
         }
         for (size_t i = 0; i < parse.records.size(); ++i) {
             const std::vector<std::string>& fields = parse.records[i].fields;
             if (static_cast<std::ptrdiff_t>(fields.size()) > allCells.end() - start) {
-                m_ctx.prompts.error(this, m_ctx.str(1494));
+                m_ctx.prompts.error(this, m_ctx.str(Entry_Paste_Too_Wide));
                 return;
             }
             for (size_t f = 0; f < fields.size(); ++f)
@@ -199,20 +220,20 @@ void TFSNMP_Trap_Access::pasteText(const QString& text) {
         if (fit == snmp::CellFit::Fits)
             continue;
         std::string detail = snmp::cellFitDetail(kind, put.cell, fit, positionCount(grid));
-        problems << m_ctx.str(1495) + QString::number(put.row + 1) + m_ctx.str(snmp::Entry_Column) +
+        problems << m_ctx.str(Entry_Row) + QString::number(put.row + 1) + m_ctx.str(snmp::Entry_Column) +
                         model->headerData(static_cast<int>(put.cell) + 1, Qt::Horizontal).toString() +
                         QStringLiteral(": ") + m_ctx.str(snmp::cellFitEntry(fit)) +
                         (detail.empty() ? QString() : QStringLiteral(" ") + toQ(detail)) +
                         QStringLiteral(" \"") + toQ(original) + QStringLiteral("\"");
     }
     if (!problems.isEmpty()) {
-        m_ctx.prompts.error(this, m_ctx.str(1469) + QStringLiteral("\n") + listed(problems));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Nothing_Pasted) + QStringLiteral("\n") + listed(problems));
         return;
     }
     int last = block.top();
     for (const Put& put : puts)
         last = std::max(last, put.row);
-    model->change(m_ctx.str(1473), block.top(), last, [&](snmp::TrapTable& t) {
+    model->change(m_ctx.str(Entry_Paste_Cells), block.top(), last, [&](snmp::TrapTable& t) {
         for (const Put& put : puts)
             t.rows[static_cast<size_t>(put.row)][put.cell] = put.text;
     });
@@ -227,9 +248,9 @@ void TFSNMP_Trap_Access::fillDown() {
     if (block.top() < 0)
         return;
     const std::vector<size_t> cells = visibleCells(grid, block.left(), block.right());
-    grid->trapModel()->change(m_ctx.str(1474), block.top() + 1, block.bottom(), [&](snmp::TrapTable& t) {
-        snmp::fillTrapDown(t, block.top(), block.bottom(), cells);
-    });
+    grid->trapModel()->change(
+        m_ctx.str(Entry_Fill_Down), block.top() + 1, block.bottom(),
+        [&](snmp::TrapTable& t) { snmp::fillTrapDown(t, block.top(), block.bottom(), cells); });
 }
 
 void TFSNMP_Trap_Access::fillSeries() {
@@ -242,9 +263,9 @@ void TFSNMP_Trap_Access::fillSeries() {
         return;
     const std::vector<size_t> cells = visibleCells(grid, block.left(), block.right());
     const int count = positionCount(grid);
-    grid->trapModel()->change(m_ctx.str(1475), block.top() + 1, block.bottom(), [&](snmp::TrapTable& t) {
-        snmp::fillTrapSeries(t, block.top(), block.bottom(), cells, count);
-    });
+    grid->trapModel()->change(
+        m_ctx.str(Entry_Fill_Series), block.top() + 1, block.bottom(),
+        [&](snmp::TrapTable& t) { snmp::fillTrapSeries(t, block.top(), block.bottom(), cells, count); });
 }
 
 void TFSNMP_Trap_Access::findNext() {
@@ -291,7 +312,7 @@ void TFSNMP_Trap_Access::findNext() {
             return;
         }
     }
-    setStatus(m_ctx.str(1481) + wanted);
+    setStatus(m_ctx.str(Entry_Not_Found) + wanted);
 }
 
 void TFSNMP_Trap_Access::Btn_ImportClick() {
@@ -299,16 +320,17 @@ void TFSNMP_Trap_Access::Btn_ImportClick() {
     grid->commitOpenEditor();
     TrapTableModel* model = grid->trapModel();
     Prompts::SaveRequest request;
-    request.caption = m_ctx.str(1477);
+    request.caption = m_ctx.str(Entry_Import);
     request.folder = toQ(m_ctx.state.Project_Path.string());
-    request.filter = m_ctx.str(1482);
+    request.filter = m_ctx.str(Entry_Csv_Filter);
     const std::optional<QString> path = m_ctx.prompts.openFileName(this, request);
     if (!path)
         return;
     const platform::FileRead file =
         platform::readRegularFile(std::filesystem::path(toStd(*path)), Max_Csv_Bytes);
     if (!file.ok()) {
-        m_ctx.prompts.error(this, m_ctx.str(1467) + *path + QStringLiteral(": ") + toQ(file.reason));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Unreadable_File) + *path + QStringLiteral(": ") +
+                                      toQ(file.reason));
         return;
     }
     const snmp::TrapCsvRead read = snmp::readTrapCsv(model->kind(), file.bytes, positionCount(grid));
@@ -316,26 +338,29 @@ void TFSNMP_Trap_Access::Btn_ImportClick() {
     for (const snmp::CsvProblem& p : read.problems)
         problems << toQ(snmp::csvProblemText(p, m_ctx.strings));
     if (!problems.isEmpty()) {
-        m_ctx.prompts.error(this, m_ctx.str(1468) + QStringLiteral("\n") + listed(problems));
+        m_ctx.prompts.error(this,
+                            m_ctx.str(Entry_Nothing_Imported) + QStringLiteral("\n") + listed(problems));
         return;
     }
     snmp::ImportMode mode = snmp::ImportMode::Replace;
-    if (snmp::usedTrapRows(model->table()) > 0 && !m_ctx.prompts.question(this, m_ctx.str(1479)))
+    if (snmp::usedTrapRows(model->table()) > 0 &&
+        !m_ctx.prompts.question(this, m_ctx.str(Entry_Replace_Question)))
         mode = snmp::ImportMode::Append;
     snmp::TrapTable result = model->table();
     if (const std::optional<snmp::CsvProblem> noRoom =
             snmp::applyTrapRows(result, read.rows, mode, read.lines)) {
-        m_ctx.prompts.error(this, m_ctx.str(1468) + QStringLiteral("\n") +
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Nothing_Imported) + QStringLiteral("\n") +
                                       toQ(snmp::csvProblemText(*noRoom, m_ctx.strings)));
         return;
     }
-    model->change(m_ctx.str(1477), 0, model->rowCount() - 1,
+    model->change(m_ctx.str(Entry_Import), 0, model->rowCount() - 1,
                   [&](snmp::TrapTable& t) { t.rows = std::move(result.rows); });
     if (!read.ignoredColumns.empty()) {
         QStringList ignored;
         for (const snmp::CsvProblem& p : read.ignoredColumns)
             ignored << toQ(snmp::csvProblemText(p, m_ctx.strings));
-        m_ctx.prompts.information(this, m_ctx.str(1484) + QStringLiteral("\n") + listed(ignored));
+        m_ctx.prompts.information(this,
+                                  m_ctx.str(Entry_Columns_Ignored) + QStringLiteral("\n") + listed(ignored));
     }
 }
 
@@ -343,11 +368,11 @@ void TFSNMP_Trap_Access::Btn_ExportClick() {
     TrapGridView* grid = activeGrid();
     grid->commitOpenEditor();
     Prompts::SaveRequest request;
-    request.caption = m_ctx.str(1478);
+    request.caption = m_ctx.str(Entry_Export);
     request.folder = toQ(m_ctx.state.Project_Path.string());
     request.proposedName =
         grid == m_ui->ACG_SNMP_Write ? QStringLiteral("SNMP_Write.csv") : QStringLiteral("SNMP_Read.csv");
-    request.filter = m_ctx.str(1482);
+    request.filter = m_ctx.str(Entry_Csv_Filter);
     request.defaultSuffix = QStringLiteral("csv");
     const std::optional<QString> path = m_ctx.prompts.saveFileName(this, request);
     if (!path)
@@ -355,10 +380,11 @@ void TFSNMP_Trap_Access::Btn_ExportClick() {
     if (const platform::Status written =
             platform::writeFileAtomic(toStd(*path), snmp::writeTrapCsv(grid->trapModel()->table()));
         !written.ok()) {
-        m_ctx.prompts.error(this, m_ctx.str(1493) + *path + QStringLiteral(": ") + toQ(written.error()));
+        m_ctx.prompts.error(this, m_ctx.str(Entry_Not_Written) + *path + QStringLiteral(": ") +
+                                      toQ(written.error()));
         return;
     }
-    setStatus(m_ctx.str(1483) + QDir::toNativeSeparators(*path));
+    setStatus(m_ctx.str(Entry_Exported_To) + QDir::toNativeSeparators(*path));
 }
 
 } // namespace uc::ui

@@ -11,6 +11,7 @@
 #include "core/preflight/rules.hpp"
 #include "core/snmp/trap_table.hpp"
 #include "ui/preflight/data_area_map.hpp"
+#include "ui/snmp/snmp_trap_access_entries.hpp"
 #include "ui/snmp/trap_cell_delegate.hpp"
 #include "ui/snmp/trap_grid_view.hpp"
 #include "ui/snmp/trap_table_model.hpp"
@@ -39,6 +40,14 @@ constexpr int Entry_Copy_Row_Hint = 1014;
 constexpr int Entry_Paste_Row_Hint = 1015;
 constexpr int Entry_Rows_Cut = 1130;
 constexpr int Entry_Unreadable_Kept = 1131;
+constexpr int Entry_Find_Placeholder = 1485;
+constexpr int Entry_Undo_Hint = 1486;
+constexpr int Entry_Redo_Hint = 1487;
+constexpr int Entry_Import_Hint = 1488;
+constexpr int Entry_Export_Hint = 1489;
+constexpr int Entry_Fill_Down_Hint = 1490;
+constexpr int Entry_Fill_Series_Hint = 1491;
+constexpr int Entry_Find_Hint = 1492;
 
 } // namespace
 
@@ -106,15 +115,15 @@ void TFSNMP_Trap_Access::Set_Lang() {
     caption(m_ui->Btn_CopyRow, Entry_Copy_Row, Entry_Copy_Row_Hint);
     caption(m_ui->Btn_PasteRow, Entry_Paste_Row, Entry_Paste_Row_Hint);
     m_ui->Btn_Map->setText(m_ctx.str(preflight::Entry_Map_Title));
-    caption(m_ui->Btn_Undo, 1470, 1486);
-    caption(m_ui->Btn_Redo, 1471, 1487);
-    caption(m_ui->Btn_FillDown, 1474, 1490);
-    caption(m_ui->Btn_FillSeries, 1475, 1491);
-    caption(m_ui->Btn_Import, 1477, 1488);
-    caption(m_ui->Btn_Export, 1478, 1489);
-    caption(m_ui->Btn_Find, 1476, 1492);
-    m_ui->Ed_Find->setPlaceholderText(m_ctx.str(1485));
-    m_ui->Ed_Find->setToolTip(m_ctx.str(1492));
+    caption(m_ui->Btn_Undo, Entry_Undo, Entry_Undo_Hint);
+    caption(m_ui->Btn_Redo, Entry_Redo, Entry_Redo_Hint);
+    caption(m_ui->Btn_FillDown, Entry_Fill_Down, Entry_Fill_Down_Hint);
+    caption(m_ui->Btn_FillSeries, Entry_Fill_Series, Entry_Fill_Series_Hint);
+    caption(m_ui->Btn_Import, Entry_Import, Entry_Import_Hint);
+    caption(m_ui->Btn_Export, Entry_Export, Entry_Export_Hint);
+    caption(m_ui->Btn_Find, Entry_Find, Entry_Find_Hint);
+    m_ui->Ed_Find->setPlaceholderText(m_ctx.str(Entry_Find_Placeholder));
+    m_ui->Ed_Find->setToolTip(m_ctx.str(Entry_Find_Hint));
     for (QAction* action : actions())
         if (const QVariant entry = action->property("textEntry"); entry.isValid())
             action->setText(m_ctx.str(entry.toInt()));

@@ -110,7 +110,7 @@ const WindowState States[] = {
     {"about", plainWindow<ui::TFAbout>, names("L_Workspace LbButton1")},
     {"set communication auth priv", communicationAuthPriv, Communication_Order},
     {"update address page", plainWindow<ui::TFBootTCP>,
-     octets("E_IP") + names("Btn_Ping Btn_Cancel Btn_Next")},
+     octets("E_IP") + names("Btn_Find Btn_Ping Btn_Cancel Btn_Next")},
     {"update options page", updateOptionsPage,
      names("CB_Firmware CB_Read_Firm CB_Conf CB_Read_Conf Btn_Update Btn_Read_Device")},
     {"profinet file name", plainWindow<ui::TFProfinetFileName>, names("E_XML_User Btn_OK Btn_Cancel")},
