@@ -16,6 +16,7 @@
 #include "dcp/dcp_client.hpp"
 #include "dcp/packet_socket.hpp"
 #include "dcp/project_station.hpp"
+#include "ui/platform/mnemonics.hpp"
 
 namespace uc::ui {
 
@@ -78,9 +79,12 @@ DcpFindDialog::DcpFindDialog(AppContext& ctx, QWidget* parent) : QDialog(parent)
     auto* interfaceLabel = new QLabel(m_ctx.str(Entry_Interface), this);
     m_interfaces = new QComboBox(this);
     interfaceLabel->setBuddy(m_interfaces);
+    interfaceLabel->setObjectName(QStringLiteral("L_Interface"));
+    m_interfaces->setObjectName(QStringLiteral("CB_Interface"));
     for (const dcp::Interface& i : dcp::listInterfaces())
         m_interfaces->addItem(toQ(i.name));
     m_search = new QPushButton(m_ctx.str(Entry_Search), this);
+    m_search->setObjectName(QStringLiteral("Btn_Search"));
     top->addWidget(interfaceLabel);
     top->addWidget(m_interfaces, 1);
     top->addWidget(m_search);
@@ -106,6 +110,10 @@ DcpFindDialog::DcpFindDialog(AppContext& ctx, QWidget* parent) : QDialog(parent)
     m_setFromProject = new QPushButton(m_ctx.str(Entry_Set_From_Project), this);
     m_use = new QPushButton(m_ctx.str(Entry_Use_Address), this);
     auto* close = new QPushButton(m_ctx.str(Entry_Close), this);
+    m_blink->setObjectName(QStringLiteral("Btn_Blink"));
+    m_setFromProject->setObjectName(QStringLiteral("Btn_Set_From_Project"));
+    m_use->setObjectName(QStringLiteral("Btn_Use_Address"));
+    close->setObjectName(QStringLiteral("Btn_Close"));
     m_use->setDefault(true);
     buttons->addWidget(m_blink);
     buttons->addWidget(m_setFromProject);
@@ -137,6 +145,7 @@ DcpFindDialog::DcpFindDialog(AppContext& ctx, QWidget* parent) : QDialog(parent)
     setTabOrder(m_blink, m_setFromProject);
     setTabOrder(m_setFromProject, m_use);
     setTabOrder(m_use, close);
+    assignMnemonics(this);
 }
 
 DcpFindDialog::~DcpFindDialog() = default;

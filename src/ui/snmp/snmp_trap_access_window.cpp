@@ -10,6 +10,7 @@
 #include "core/preflight/lint.hpp"
 #include "core/preflight/rules.hpp"
 #include "core/snmp/trap_table.hpp"
+#include "ui/platform/mnemonics.hpp"
 #include "ui/preflight/data_area_map.hpp"
 #include "ui/snmp/snmp_trap_access_entries.hpp"
 #include "ui/snmp/trap_cell_delegate.hpp"
@@ -133,6 +134,7 @@ void TFSNMP_Trap_Access::Set_Lang() {
     m_writeModel->setHeaderEntries(text);
     m_ui->ACG_SNMP_Read->fitColumnsToHeaders();
     m_ui->ACG_SNMP_Write->fitColumnsToHeaders();
+    assignMnemonics(this);
 }
 
 void TFSNMP_Trap_Access::showEvent(QShowEvent* event) {

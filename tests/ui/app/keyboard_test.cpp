@@ -24,12 +24,14 @@
 #include "ui/app/soft_options_window.hpp"
 #include "ui/comm/pargen_window.hpp"
 #include "ui/device/boot_tcp_window.hpp"
+#include "ui/device/dcp_find_dialog.hpp"
 #include "ui/device/device_compare_window.hpp"
 #include "ui/device/import_project_dialog.hpp"
 #include "ui/generators/profinet_file_name_dialog.hpp"
 #include "ui/online/monitor_window.hpp"
 #include "ui/platform/mnemonics.hpp"
 #include "ui/preflight/findings_window.hpp"
+#include "ui/snmp/snmp_trap_access_window.hpp"
 
 using namespace uc;
 using test::child;
@@ -126,6 +128,8 @@ const WindowState States[] = {
     {"project from the device",
      [](ui::AppContext& c) { return std::make_unique<ui::ImportProjectDialog>(c, std::string()); },
      {}},
+    {"snmp access editor", plainWindow<ui::TFSNMP_Trap_Access>, {}},
+    {"find converters", plainWindow<ui::DcpFindDialog>, {}},
 };
 
 struct Fixture {

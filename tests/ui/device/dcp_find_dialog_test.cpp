@@ -27,11 +27,13 @@ private slots:
         QVERIFY2(interfaces->findText(QStringLiteral("lo")) < 0, "loopback is left out");
         // Nothing chosen yet: the device buttons wait for a choice.
         for (QPushButton* b : d.findChildren<QPushButton*>()) {
-            if (b->text() == t.ctx.str(1511) || b->text() == t.ctx.str(1512) || b->text() == t.ctx.str(1513))
-                QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+            const QString text = uc::test::plain(b->text());
+            if (text == t.ctx.str(1511) || text == t.ctx.str(1512) || text == t.ctx.str(1513))
+                QVERIFY2(!b->isEnabled(), qPrintable(text));
         }
         // Tab goes from the interface to Search to the list.
-        QCOMPARE(interfaces->nextInFocusChain()->property("text").toString(), t.ctx.str(1503));
+        QCOMPARE(uc::test::plain(interfaces->nextInFocusChain()->property("text").toString()),
+                 t.ctx.str(1503));
         QCOMPARE(d.table()->columnCount(), 5);
     }
 

@@ -9,6 +9,7 @@
 #include "ui/snmp/snmp_trap_access_window.hpp"
 #include "ui/snmp/trap_grid_view.hpp"
 #include "ui/snmp/trap_table_model.hpp"
+#include "window_checks.hpp"
 
 using namespace uc;
 namespace fs = std::filesystem;
@@ -394,7 +395,7 @@ void SnmpTrapAccessWindowTest::pageLastShownIsKeptAndSetLangRenames() {
     f.t.strings.set(1009, "Scrittura");
     f.t.strings.set(1040, "Nome della comunita");
     f.w->Set_Lang();
-    QCOMPARE(f.w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->tabText(1),
+    QCOMPARE(test::plain(f.w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->tabText(1)),
              QStringLiteral("Scrittura"));
     QCOMPARE(f.readGrid()->model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
              QStringLiteral("Nome della comunita"));
