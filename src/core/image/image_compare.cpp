@@ -33,20 +33,7 @@ std::string hexBytes(std::string_view bytes) {
 // A text in quotes; control characters, quotes and backslashes escaped so that a line shows
 // exactly which bytes differ.
 std::string quoted(const std::string& utf8) {
-    std::string out = "'";
-    for (char32_t cp : platform::toCodePoints(utf8)) {
-        if (platform::isControlCharacter(cp)) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
-            out += buf;
-        } else if (cp == '\'' || cp == '\\') {
-            out += '\\';
-            out += static_cast<char>(cp);
-        } else {
-            platform::appendUtf8(out, cp);
-        }
-    }
-    return out + "'";
+    return quotedText(utf8, '\'', platform::isControlCharacter);
 }
 
 std::string gatewayText(const Ipv4& g) {

@@ -96,20 +96,7 @@ void checkTable(const RecordTable& table, uint32_t count, bool readTable,
 }
 
 std::string quoted(const std::string& utf8) {
-    std::string out = "\"";
-    for (char32_t cp : platform::toCodePoints(utf8)) {
-        if (cp < 0x20 || cp == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
-            out += buf;
-        } else if (cp == '"' || cp == '\\') {
-            out += '\\';
-            out += static_cast<char>(cp);
-        } else {
-            platform::appendUtf8(out, cp);
-        }
-    }
-    return out + "\"";
+    return quotedText(utf8, '"', [](char32_t cp) { return cp < 0x20 || cp == 0x7F; });
 }
 
 const char* boolText(bool b) {
@@ -193,6 +180,23 @@ void jsonTable(std::ostringstream& out, const RecordTable& table, uint32_t count
 }
 
 } // namespace
+
+std::string quotedText(const std::string& utf8, char quote, bool (*escaped)(char32_t)) {
+    std::string out(1, quote);
+    for (char32_t cp : platform::toCodePoints(utf8)) {
+        if (escaped(cp)) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
+            out += buf;
+        } else if (cp == static_cast<unsigned char>(quote) || cp == '\\') {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else {
+            platform::appendUtf8(out, cp);
+        }
+    }
+    return out + quote;
+}
 
 std::string bytesToText(const uint8_t* bytes, size_t size) {
     std::string out;
