@@ -13,11 +13,10 @@
 #include <QVBoxLayout>
 
 #include "core/app/startup.hpp"
+#include "desktop_services.hpp"
 #include "temp_dir.hpp"
 #include "ui/app/main_window.hpp"
 #include "ui/comm/pargen_window.hpp"
-#include "ui/device/icmp_echo.hpp"
-#include "ui/platform/http_client.hpp"
 #include "ui/platform/qt_services.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 
@@ -30,12 +29,8 @@ void BM_MainWindowShown(benchmark::State& st) {
         uc::i18n::StringTable strings;
         uc::app::startUp(state, strings, dir.path());
         uc::ui::QtPrompts prompts;
-        uc::ui::DesktopBrowser browser;
-        uc::ui::ProcessLauncher launcher;
-        uc::ui::QtHttpClient http;
-        uc::ui::SteadyClock clock;
-        uc::ui::SocketIcmpEcho icmp;
-        uc::ui::AppContext ctx(state, strings, prompts, browser, launcher, http, clock, icmp);
+        uc::bench::DesktopServices services;
+        uc::ui::AppContext ctx = services.context(state, strings, prompts);
         uc::ui::TFTravioFirmWare w(ctx);
         w.show();
         QCoreApplication::processEvents();
@@ -64,12 +59,8 @@ struct Session {
     uc::app::AppState state;
     uc::i18n::StringTable strings;
     uc::ui::QtPrompts prompts;
-    uc::ui::DesktopBrowser browser;
-    uc::ui::ProcessLauncher launcher;
-    uc::ui::QtHttpClient http;
-    uc::ui::SteadyClock clock;
-    uc::ui::SocketIcmpEcho icmp;
-    uc::ui::AppContext ctx{state, strings, prompts, browser, launcher, http, clock, icmp};
+    uc::bench::DesktopServices services;
+    uc::ui::AppContext ctx = services.context(state, strings, prompts);
     std::unique_ptr<uc::ui::TFTravioFirmWare> main;
 
     Session() {

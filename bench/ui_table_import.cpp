@@ -13,9 +13,8 @@
 #include "core/app/startup.hpp"
 #include "core/snmp/trap_csv.hpp"
 #include "core/snmp/trap_table.hpp"
+#include "desktop_services.hpp"
 #include "temp_dir.hpp"
-#include "ui/device/icmp_echo.hpp"
-#include "ui/platform/http_client.hpp"
 #include "ui/platform/qt_services.hpp"
 #include "ui/snmp/snmp_trap_access_window.hpp"
 
@@ -65,12 +64,8 @@ struct Editor {
     uc::app::AppState state;
     uc::i18n::StringTable strings;
     ScriptedPrompts prompts;
-    uc::ui::DesktopBrowser browser;
-    uc::ui::ProcessLauncher launcher;
-    uc::ui::QtHttpClient http;
-    uc::ui::SteadyClock clock;
-    uc::ui::SocketIcmpEcho icmp;
-    uc::ui::AppContext ctx{state, strings, prompts, browser, launcher, http, clock, icmp};
+    uc::bench::DesktopServices services;
+    uc::ui::AppContext ctx = services.context(state, strings, prompts);
     std::unique_ptr<uc::ui::TFSNMP_Trap_Access> window;
 
     Editor() {

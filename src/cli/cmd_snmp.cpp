@@ -40,7 +40,8 @@ struct Prepared {
     SnmpVersion version = SnmpVersion::V2c;
 };
 
-int prepare(const SnmpOptions& o, Streams io, Prepared& p) {
+// The address checked and the project's access settings read; the version is left alone.
+int loadAccess(const SnmpOptions& o, Streams io, Prepared& p) {
     if (!platform::parseIpv4Host(o.address)) {
         io.err << "--ip \"" << o.address << "\" is not an IPv4 address of four decimal octets\n";
         return Exit_Usage;
@@ -50,6 +51,12 @@ int prepare(const SnmpOptions& o, Streams io, Prepared& p) {
         io.err << "The project " << o.project << " cannot be read: " << p.access.error << "\n";
         return Exit_Failed;
     }
+    return Exit_Done;
+}
+
+int prepare(const SnmpOptions& o, Streams io, Prepared& p) {
+    if (const int code = loadAccess(o, io, p); code != Exit_Done)
+        return code;
     if (o.version.empty()) {
         const auto version = online::defaultVersion(p.access);
         if (!version) {
@@ -242,15 +249,8 @@ int runSet(const SnmpOptions& o, Streams io) {
 
 int runTest(const SnmpOptions& o, Streams io) {
     Prepared p;
-    if (!platform::parseIpv4Host(o.address)) {
-        io.err << "--ip \"" << o.address << "\" is not an IPv4 address of four decimal octets\n";
-        return Exit_Usage;
-    }
-    p.access = online::loadProjectAccess(o.project);
-    if (!p.access.ok()) {
-        io.err << "The project " << o.project << " cannot be read: " << p.access.error << "\n";
-        return Exit_Failed;
-    }
+    if (const int code = loadAccess(o, io, p); code != Exit_Done)
+        return code;
     const std::vector<online::TestLine> lines = online::testAccess(p.access, settingsFor(o, p, {}));
     if (lines.empty()) {
         io.out << "The project enables no SNMP version with a community or user to test\n";

@@ -1,5 +1,7 @@
 #include "dcp/dcp_frame.hpp"
 
+#include "core/platform/number.hpp"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -310,20 +312,11 @@ std::optional<Mac> parseMac(std::string_view text) {
     if (text.size() != 17)
         return std::nullopt;
     Mac mac{};
-    const auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     const char separator = text[2];
     if (separator != ':' && separator != '-')
         return std::nullopt;
     for (size_t i = 0; i < 6; ++i) {
-        const int hi = hex(text[i * 3]), lo = hex(text[i * 3 + 1]);
+        const int hi = platform::hexDigit(text[i * 3]), lo = platform::hexDigit(text[i * 3 + 1]);
         if (hi < 0 || lo < 0 || (i < 5 && text[i * 3 + 2] != separator))
             return std::nullopt;
         mac[i] = static_cast<uint8_t>(hi << 4 | lo);

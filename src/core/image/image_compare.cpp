@@ -14,12 +14,6 @@ namespace uc::image {
 
 namespace {
 
-std::string hex(uint32_t v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%0*X", digits, v);
-    return buf;
-}
-
 std::string hexBytes(std::string_view bytes) {
     std::string out;
     char buf[4];
@@ -33,20 +27,7 @@ std::string hexBytes(std::string_view bytes) {
 // A text in quotes; control characters, quotes and backslashes escaped so that a line shows
 // exactly which bytes differ.
 std::string quoted(const std::string& utf8) {
-    std::string out = "'";
-    for (char32_t cp : platform::toCodePoints(utf8)) {
-        if (platform::isControlCharacter(cp)) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
-            out += buf;
-        } else if (cp == '\'' || cp == '\\') {
-            out += '\\';
-            out += static_cast<char>(cp);
-        } else {
-            platform::appendUtf8(out, cp);
-        }
-    }
-    return out + "'";
+    return quotedText(utf8, '\'', platform::isControlCharacter);
 }
 
 std::string gatewayText(const Ipv4& g) {
@@ -179,15 +160,16 @@ void compareParameters(const ParameterRecord& a, const ParameterRecord& b, Compa
     c.value("SNMPv3 privacy protocol", protocolText(fa, Snmp_Priv_Des, "DES", Snmp_Priv_Aes, "AES"),
             protocolText(fb, Snmp_Priv_Des, "DES", Snmp_Priv_Aes, "AES"), ValueKind::Plain);
     if ((fa & ~Snmp_Known_Flags) != (fb & ~Snmp_Known_Flags))
-        c.value("SNMP agent flags", hex(fa, 3), hex(fb, 3), ValueKind::Plain);
+        c.value("SNMP agent flags", hexNumber(fa, 3), hexNumber(fb, 3), ValueKind::Plain);
     c.text("SNMPv3 user", a.snmpV3User, b.snmpV3User);
     c.text("SNMPv3 authentication pass phrase", a.snmpV3AuthPassPhrase, b.snmpV3AuthPassPhrase);
     c.text("SNMPv3 privacy pass phrase", a.snmpV3PrivPassPhrase, b.snmpV3PrivPassPhrase);
 
     c.number("read table", a.readRecordCount, b.readRecordCount, " rows");
     c.number("write table", a.writeRecordCount, b.writeRecordCount, " rows");
-    c.value("read table address", hex(a.readTableAddress, 5), hex(b.readTableAddress, 5), ValueKind::Plain);
-    c.value("write table address", hex(a.writeTableAddress, 5), hex(b.writeTableAddress, 5),
+    c.value("read table address", hexNumber(a.readTableAddress, 5), hexNumber(b.readTableAddress, 5),
+            ValueKind::Plain);
+    c.value("write table address", hexNumber(a.writeTableAddress, 5), hexNumber(b.writeTableAddress, 5),
             ValueKind::Plain);
 
     forEachField(a, [&c](size_t offset, const auto& field) {
@@ -221,7 +203,7 @@ void compareRow(const std::string& row, const AccessRecord& a, const AccessRecor
                 ValueKind::Plain);
     }
     if ((a.flags & ~Record_Known_Flags) != (b.flags & ~Record_Known_Flags))
-        c.value(row + " flags", hex(a.flags, 2), hex(b.flags, 2), ValueKind::Plain);
+        c.value(row + " flags", hexNumber(a.flags, 2), hexNumber(b.flags, 2), ValueKind::Plain);
     c.number(row + " trap period", a.trapPeriodMs, b.trapPeriodMs, " ms");
     c.number(row + " position", a.position, b.position);
     c.number(row + " start bit", a.startBit, b.startBit);
@@ -264,7 +246,7 @@ ImageComparison compareImages(std::string_view a, std::string_view b) {
     c.rawRange("gap of the parameter block", Record_Split, Record_Tail_Offset);
     // Both right: the checksums differ only because other bytes do, which are named.
     if (result.a.stored != result.b.stored && !(result.a.ok() && result.b.ok()))
-        c.value("checksum", hex(result.a.stored, 8), hex(result.b.stored, 8), ValueKind::Plain);
+        c.value("checksum", hexNumber(result.a.stored, 8), hexNumber(result.b.stored, 8), ValueKind::Plain);
     compareTable("read", ia.readRecords, ia.parameters.readRecordCount, ib.readRecords,
                  ib.parameters.readRecordCount, Read_Table_Offset, true, c);
     compareTable("write", ia.writeRecords, ia.parameters.writeRecordCount, ib.writeRecords,
@@ -290,8 +272,9 @@ std::string differenceLine(const FieldDifference& d, const SideLabels& labels) {
 
 std::string checksumText(const ChecksumState& c) {
     if (c.ok())
-        return "correct (" + hex(c.stored, 8) + ")";
-    return "WRONG: stored " + hex(c.stored, 8) + ", the parameter bytes sum to " + hex(c.computed, 8);
+        return "correct (" + hexNumber(c.stored, 8) + ")";
+    return "WRONG: stored " + hexNumber(c.stored, 8) + ", the parameter bytes sum to " +
+           hexNumber(c.computed, 8);
 }
 
 std::string comparisonToJson(const ImageComparison& c) {

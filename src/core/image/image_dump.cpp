@@ -11,12 +11,6 @@ namespace uc::image {
 
 namespace {
 
-std::string hex(uint32_t v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%0*X", digits, v);
-    return buf;
-}
-
 std::string hexBytes(const uint8_t* bytes, size_t size) {
     std::string out;
     char buf[4];
@@ -60,7 +54,7 @@ bool reservedFieldsAsCompiled(const ParameterRecord& p) {
 void checkFlags(uint32_t f, std::vector<std::string>& problems) {
     const auto one = [f](uint32_t a, uint32_t b) { return ((f & a) != 0) != ((f & b) != 0); };
     if (f & ~Snmp_Known_Flags)
-        problems.push_back("SNMP agent flags: unknown bits " + hex(f & ~Snmp_Known_Flags, 3));
+        problems.push_back("SNMP agent flags: unknown bits " + hexNumber(f & ~Snmp_Known_Flags, 3));
     if ((f & (Snmp_Auth | Snmp_Priv)) && !(f & Snmp_Version3))
         problems.push_back("SNMP agent flags: SNMPv3 security without SNMPv3");
     if ((f & Snmp_Priv) && !(f & Snmp_Auth))
@@ -89,27 +83,14 @@ void checkTable(const RecordTable& table, uint32_t count, bool readTable,
             problems.push_back(rec + "reserved byte 6 is not zero");
         const uint8_t allowed = readTable ? Record_Known_Flags : Record_Integer;
         if (r.flags & ~allowed)
-            problems.push_back(rec + "unexpected flag bits " + hex(r.flags & ~allowed, 2));
+            problems.push_back(rec + "unexpected flag bits " + hexNumber(r.flags & ~allowed, 2));
         if (!readTable && (r.trapPeriodMs != 0 || r.trapDestination != 0))
             problems.push_back(rec + "a write record with a trap period or destination");
     }
 }
 
 std::string quoted(const std::string& utf8) {
-    std::string out = "\"";
-    for (char32_t cp : platform::toCodePoints(utf8)) {
-        if (cp < 0x20 || cp == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
-            out += buf;
-        } else if (cp == '"' || cp == '\\') {
-            out += '\\';
-            out += static_cast<char>(cp);
-        } else {
-            platform::appendUtf8(out, cp);
-        }
-    }
-    return out + "\"";
+    return quotedText(utf8, '"', [](char32_t cp) { return cp < 0x20 || cp == 0x7F; });
 }
 
 const char* boolText(bool b) {
@@ -155,7 +136,7 @@ std::string recordFlagsText(uint8_t flags) {
 
 void describeTable(std::ostringstream& out, const char* title, const RecordTable& table, uint32_t count,
                    uint32_t address, bool readTable) {
-    out << title << " at " << hex(address, 5) << ": " << count << " record" << (count == 1 ? "" : "s")
+    out << title << " at " << hexNumber(address, 5) << ": " << count << " record" << (count == 1 ? "" : "s")
         << " in use\n";
     const size_t used = std::min<size_t>(count, Table_Records);
     for (size_t k = 0; k < used; ++k) {
@@ -194,6 +175,29 @@ void jsonTable(std::ostringstream& out, const RecordTable& table, uint32_t count
 
 } // namespace
 
+std::string hexNumber(uint32_t v, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%0*X", digits, v);
+    return buf;
+}
+
+std::string quotedText(const std::string& utf8, char quote, bool (*escaped)(char32_t)) {
+    std::string out(1, quote);
+    for (char32_t cp : platform::toCodePoints(utf8)) {
+        if (escaped(cp)) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
+            out += buf;
+        } else if (cp == static_cast<unsigned char>(quote) || cp == '\\') {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else {
+            platform::appendUtf8(out, cp);
+        }
+    }
+    return out + quote;
+}
+
 std::string bytesToText(const uint8_t* bytes, size_t size) {
     std::string out;
     for (size_t i = 0; i < size && bytes[i] != 0; ++i)
@@ -229,8 +233,8 @@ DecodedImage decodeImage(std::string_view bytes) {
     d.computedChecksum = parameterChecksum(bytes);
     auto& problems = d.problems;
     if (!d.checksumOk())
-        problems.push_back("checksum " + hex(d.storedChecksum, 8) + " is wrong: the parameter bytes sum to " +
-                           hex(d.computedChecksum, 8));
+        problems.push_back("checksum " + hexNumber(d.storedChecksum, 8) +
+                           " is wrong: the parameter bytes sum to " + hexNumber(d.computedChecksum, 8));
     for (size_t i = Record_Split; i < Record_Tail_Offset; ++i)
         if (bytes[i] != 0) {
             problems.push_back("the gap of the parameter block holds data from offset " + std::to_string(i));
@@ -252,9 +256,9 @@ DecodedImage decodeImage(std::string_view bytes) {
 std::string describeImage(const DecodedImage& d) {
     const ParameterRecord& p = d.image.parameters;
     std::ostringstream out;
-    out << "Configuration image, checksum " << hex(d.storedChecksum, 8)
+    out << "Configuration image, checksum " << hexNumber(d.storedChecksum, 8)
         << (d.checksumOk() ? " (correct)"
-                           : " (WRONG: the parameter bytes sum to " + hex(d.computedChecksum, 8) + ")")
+                           : " (WRONG: the parameter bytes sum to " + hexNumber(d.computedChecksum, 8) + ")")
         << "\n";
     out << "PROFINET interface\n"
         << "  IP address       " << platform::formatIpv4(p.profinetIp) << "\n"
@@ -272,7 +276,7 @@ std::string describeImage(const DecodedImage& d) {
         << "  System name      " << quoted(fieldText(p.snmpSystemName)) << "\n"
         << "  Contact          " << quoted(fieldText(p.snmpContact)) << "\n"
         << "  Location         " << quoted(fieldText(p.snmpLocation)) << "\n"
-        << "  Flags            " << hex(p.snmpFlags, 3) << " (" << snmpFlagsText(p.snmpFlags) << ")\n";
+        << "  Flags            " << hexNumber(p.snmpFlags, 3) << " (" << snmpFlagsText(p.snmpFlags) << ")\n";
     if (p.snmpFlags & Snmp_Version3) {
         out << "  SNMPv3 security  " << securityLevel(p.snmpFlags);
         if (p.snmpFlags & Snmp_Auth)

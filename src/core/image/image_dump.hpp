@@ -30,6 +30,13 @@ std::string ipv4Text(uint32_t firstOctetMostSignificant);
 // The SNMP agent flags spelled out: "v1 v2 v3 auth priv MD5 SHA DES AES" as far as set.
 std::string snmpFlagsText(uint32_t flags);
 
+// A number in hexadecimal, "0x" and at least `digits` upper-case digits.
+std::string hexNumber(uint32_t v, int digits);
+
+// The text between `quote` characters, with the quote and backslash escaped and every code point
+// `escaped` picks written as \xNN, so that a line shows exactly which bytes are there.
+std::string quotedText(const std::string& utf8, char quote, bool (*escaped)(char32_t));
+
 // A plain-text description of the image: both network sides, the names, the SNMP flags and the
 // records in use with their fields, the checksum and any problems.
 std::string describeImage(const DecodedImage& decoded);

@@ -19,6 +19,7 @@
 #include "core/platform/atomic_file.hpp"
 #include "core/platform/text.hpp"
 #include "core/platform/xml.hpp"
+#include "core/snmp/snmp_trap_document.hpp"
 #include "core/snmp/trap_columns.hpp"
 
 namespace uc::image {
@@ -279,11 +280,7 @@ RebuiltProject rebuildProject(std::string_view imageBytes) {
     }
 
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version").set_value("1.0");
-    decl.append_attribute("encoding").set_value("UTF-8");
-    pugi::xml_node root = doc.append_child("SNMP_Trap");
-    doc.append_child(pugi::node_comment).set_value(app::Document_Version_Comment);
+    const pugi::xml_node root = snmp::startTrapDocument(doc);
     writeRows(root, image.readRecords, readUsed, true, out);
     writeRows(root, image.writeRecords, writeUsed, false, out);
     out.trapXml = platform::xmlToString(doc, false, true);

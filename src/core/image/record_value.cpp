@@ -1,5 +1,7 @@
 #include "core/image/record_value.hpp"
 
+#include "core/platform/number.hpp"
+
 #include <algorithm>
 #include <charconv>
 
@@ -20,16 +22,6 @@ void setBit(std::span<uint8_t> array, uint64_t bit, bool value) {
 
 uint32_t integerWidth(const AccessRecord& record) {
     return std::min<uint32_t>(record.sizeBits, 64);
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool hasHexPrefix(std::string_view text) {
@@ -171,7 +163,7 @@ platform::Status parseRecordInput(const AccessRecord& record, std::string_view t
         if (digits.size() % 2 != 0)
             return "\"" + std::string(text) + "\" is not pairs of hexadecimal digits";
         for (size_t i = 0; i < digits.size(); i += 2) {
-            const int hi = hexDigit(digits[i]), lo = hexDigit(digits[i + 1]);
+            const int hi = platform::hexDigit(digits[i]), lo = platform::hexDigit(digits[i + 1]);
             if (hi < 0 || lo < 0)
                 return "\"" + std::string(text) + "\" is not pairs of hexadecimal digits";
             out.octets.push_back(static_cast<char>(hi * 16 + lo));

@@ -2,8 +2,6 @@
 
 namespace uc::platform {
 
-namespace {
-
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -13,8 +11,6 @@ int hexDigit(char c) {
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 int32_t strToIntDef(std::string_view text, int32_t fallback) {
     size_t i = 0;

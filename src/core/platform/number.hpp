@@ -11,4 +11,7 @@ namespace uc::platform {
 // character (trailing blanks included) or a value beyond the signed 32-bit range gives `fallback`.
 int32_t strToIntDef(std::string_view text, int32_t fallback);
 
+// The value of one hexadecimal digit, either case, or -1 for any other character.
+int hexDigit(char c);
+
 } // namespace uc::platform

@@ -1,5 +1,8 @@
 #include "core/snmp/snmp_trap_document.hpp"
 
+#include <pugixml.hpp>
+
+#include "core/app/constants.hpp"
 #include "core/platform/text.hpp"
 #include "core/platform/xml.hpp"
 
@@ -76,6 +79,15 @@ TrapLoad loadSnmpTrap(const std::filesystem::path& path) {
     result.doc.read = readSection(readSectionNode);
     result.doc.write = readSection(writeSectionNode);
     return result;
+}
+
+pugi::xml_node startTrapDocument(pugi::xml_document& doc) {
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version").set_value("1.0");
+    decl.append_attribute("encoding").set_value("UTF-8");
+    pugi::xml_node root = doc.append_child("SNMP_Trap");
+    doc.append_child(pugi::node_comment).set_value(app::Document_Version_Comment);
+    return root;
 }
 
 } // namespace uc::snmp

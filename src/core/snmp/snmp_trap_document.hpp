@@ -9,6 +9,11 @@
 
 #include "core/snmp/trap_columns.hpp"
 
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
+
 // Reading SNMP_Trap.xml, shared by the editor, the image compiler and the MIB generator.
 // Rows are the child elements of each section in document order, whatever their names; each
 // attribute is looked up by name, and a missing attribute is distinct from an empty one. Only the
@@ -54,5 +59,9 @@ inline constexpr size_t Max_Table_Rows = 256;
 bool isIntType(std::string_view type);
 
 TrapLoad loadSnmpTrap(const std::filesystem::path& path);
+
+// Starts a trap document: the declaration, the SNMP_Trap root (returned, for the two sections) and
+// the version comment after it.
+pugi::xml_node startTrapDocument(pugi::xml_document& doc);
 
 } // namespace uc::snmp

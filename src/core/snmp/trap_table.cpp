@@ -93,11 +93,7 @@ TrapEditorLoad loadTrapTables(const std::filesystem::path& path) {
 
 std::string trapTablesToXml(const TrapTable& read, const TrapTable& write) {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version").set_value("1.0");
-    decl.append_attribute("encoding").set_value("UTF-8");
-    pugi::xml_node root = doc.append_child("SNMP_Trap");
-    doc.append_child(pugi::node_comment).set_value(app::Document_Version_Comment);
+    const pugi::xml_node root = startTrapDocument(doc);
     writeSection(root, read);
     writeSection(root, write);
     return platform::xmlToString(doc, false, true);
