@@ -51,6 +51,8 @@ bool privacyFieldIsKey(const image::TextField<16>& field);
 
 // The records in use of each table: the first readRecordCount (writeRecordCount) records, at most 256.
 AgentSetup agentSetup(const image::ConfigImage& image);
+// The setup points into its image, so the image must outlive it: a temporary is refused.
+AgentSetup agentSetup(const image::ConfigImage&& image) = delete;
 
 // net-snmp refuses pass phrases shorter than this.
 inline constexpr size_t Min_Pass_Phrase = 8;

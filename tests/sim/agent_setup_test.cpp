@@ -48,7 +48,8 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
 const std::string Data = ".1.3.6.1.4.1.32473.1.1.1";
 
 TEST(AgentSetup, EachCommunitySeesItsOwnRecordsAndTheSharedObjects) {
-    const AgentSetup setup = agentSetup(plant(image::Snmp_Version1 | image::Snmp_Version2));
+    const image::ConfigImage img = plant(image::Snmp_Version1 | image::Snmp_Version2);
+    const AgentSetup setup = agentSetup(img);
     const auto& v = setup.vacmLines;
     // Communities in name order: harbor c1, private c2, public c3.
     EXPECT_TRUE(has(v, "com2sec c3 default public"));
@@ -71,7 +72,8 @@ TEST(AgentSetup, EachCommunitySeesItsOwnRecordsAndTheSharedObjects) {
 }
 
 TEST(AgentSetup, VersionsNotEnabledHaveNoGroup) {
-    const AgentSetup setup = agentSetup(plant(image::Snmp_Version2));
+    const image::ConfigImage img = plant(image::Snmp_Version2);
+    const AgentSetup setup = agentSetup(img);
     for (const std::string& line : setup.vacmLines)
         EXPECT_EQ(line.find(" v1 "), std::string::npos) << line;
 }
