@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <chrono>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include "dcp/packet_socket.hpp"
 #include "dcp/project_station.hpp"
 #include "ui/platform/mnemonics.hpp"
+#include "ui_dcp_find_dialog.h"
 
 namespace uc::ui {
 
@@ -72,55 +71,30 @@ QString shown(const std::string& bytes) {
 
 } // namespace
 
-DcpFindDialog::DcpFindDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+DcpFindDialog::DcpFindDialog(AppContext& ctx, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::DcpFindDialog>()), m_ctx(ctx) {
+    m_ui->setupUi(this);
+    m_interfaces = m_ui->CB_Interface;
+    m_search = m_ui->Btn_Search;
+    m_table = m_ui->TW_Devices;
+    m_status = m_ui->L_Status;
+    m_blink = m_ui->Btn_Blink;
+    m_setFromProject = m_ui->Btn_Set_From_Project;
+    m_use = m_ui->Btn_Use_Address;
+    QPushButton* close = m_ui->Btn_Close;
+
     setWindowTitle(m_ctx.str(Entry_Find_Caption));
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* interfaceLabel = new QLabel(m_ctx.str(Entry_Interface), this);
-    m_interfaces = new QComboBox(this);
-    interfaceLabel->setBuddy(m_interfaces);
-    interfaceLabel->setObjectName(QStringLiteral("L_Interface"));
-    m_interfaces->setObjectName(QStringLiteral("CB_Interface"));
+    m_ui->L_Interface->setText(m_ctx.str(Entry_Interface));
     for (const dcp::Interface& i : dcp::listInterfaces())
         m_interfaces->addItem(toQ(i.name));
-    m_search = new QPushButton(m_ctx.str(Entry_Search), this);
-    m_search->setObjectName(QStringLiteral("Btn_Search"));
-    top->addWidget(interfaceLabel);
-    top->addWidget(m_interfaces, 1);
-    top->addWidget(m_search);
-    layout->addLayout(top);
-
-    m_table = new QTableWidget(0, 5, this);
+    m_search->setText(m_ctx.str(Entry_Search));
     m_table->setHorizontalHeaderLabels({m_ctx.str(Entry_Column_Name), m_ctx.str(Entry_Column_Address),
                                         m_ctx.str(Entry_Column_Mac), m_ctx.str(Entry_Column_Ids),
                                         m_ctx.str(Entry_Column_Note)});
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setMinimumSize(720, 220);
-    layout->addWidget(m_table, 1);
-    m_status = new QLabel(this);
-    m_status->setWordWrap(true);
-    layout->addWidget(m_status);
-
-    auto* buttons = new QHBoxLayout;
-    m_blink = new QPushButton(m_ctx.str(Entry_Blink), this);
-    m_setFromProject = new QPushButton(m_ctx.str(Entry_Set_From_Project), this);
-    m_use = new QPushButton(m_ctx.str(Entry_Use_Address), this);
-    auto* close = new QPushButton(m_ctx.str(Entry_Close), this);
-    m_blink->setObjectName(QStringLiteral("Btn_Blink"));
-    m_setFromProject->setObjectName(QStringLiteral("Btn_Set_From_Project"));
-    m_use->setObjectName(QStringLiteral("Btn_Use_Address"));
-    close->setObjectName(QStringLiteral("Btn_Close"));
-    m_use->setDefault(true);
-    buttons->addWidget(m_blink);
-    buttons->addWidget(m_setFromProject);
-    buttons->addStretch(1);
-    buttons->addWidget(m_use);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    m_blink->setText(m_ctx.str(Entry_Blink));
+    m_setFromProject->setText(m_ctx.str(Entry_Set_From_Project));
+    m_use->setText(m_ctx.str(Entry_Use_Address));
+    close->setText(m_ctx.str(Entry_Close));
 
     connect(m_search, &QPushButton::clicked, this, [this] { (void)search(); });
     connect(m_blink, &QPushButton::clicked, this, &DcpFindDialog::blink);
@@ -139,12 +113,6 @@ DcpFindDialog::DcpFindDialog(AppContext& ctx, QWidget* parent) : QDialog(parent)
         m_search->setEnabled(false);
         m_status->setText(m_ctx.str(Entry_No_Interface));
     }
-    setTabOrder(m_interfaces, m_search);
-    setTabOrder(m_search, m_table);
-    setTabOrder(m_table, m_blink);
-    setTabOrder(m_blink, m_setFromProject);
-    setTabOrder(m_setFromProject, m_use);
-    setTabOrder(m_use, close);
     assignMnemonics(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,10 @@ class QPushButton;
 class QTableWidget;
 
 namespace uc::ui {
+
+namespace Ui {
+class DcpFindDialog;
+}
 
 // "Find..." of the Ethernet update window: the PROFINET devices on an Ethernet interface (DCP
 // Identify All), each with its station name, address, MAC and identifiers; one can blink, get the
@@ -41,6 +46,7 @@ private:
     std::optional<dcp::DeviceInfo> current() const;
     QString notes(const dcp::DeviceInfo& d) const;
 
+    std::unique_ptr<Ui::DcpFindDialog> m_ui;
     AppContext& m_ctx;
     QComboBox* m_interfaces;
     QPushButton* m_search;
