@@ -109,8 +109,8 @@ std::unique_ptr<TrapReceiver> TrapReceiver::open(const std::string& address, uin
         return nullptr;
     }
     ::close(probe);
-    const std::string spec = "udp:" + address + ":" + std::to_string(port);
-    netsnmp_transport* transport = netsnmp_transport_open_server("uc51820", spec.c_str());
+    const std::string endpoint = "udp:" + address + ":" + std::to_string(port);
+    netsnmp_transport* transport = netsnmp_transport_open_server("uc51820", endpoint.c_str());
     if (!transport) {
         error = "The trap port " + std::to_string(port) + " cannot be opened";
         return nullptr;
