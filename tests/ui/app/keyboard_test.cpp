@@ -17,6 +17,7 @@
 #include "support/temp_dir.hpp"
 #include "support/widgets.hpp"
 #include "support/window_checks.hpp"
+#include "support/window_states.hpp"
 #include "ui/app/about_dialog.hpp"
 #include "ui/app/main_window.hpp"
 #include "ui/app/new_project_dialog.hpp"
@@ -35,6 +36,9 @@
 
 using namespace uc;
 using test::child;
+using test::optionsConnectionPage;
+using test::plainWindow;
+using test::updateOptionsPage;
 
 namespace {
 
@@ -46,29 +50,10 @@ struct WindowState {
     QStringList onScreen;
 };
 
-template <class W> std::unique_ptr<QWidget> plainWindow(ui::AppContext& ctx) {
-    return std::make_unique<W>(ctx);
-}
-
 std::unique_ptr<QWidget> communicationAuthPriv(ui::AppContext& ctx) {
     auto w = std::make_unique<ui::TFParGen>(ctx);
     test::settle(w.get());
     child<QComboBox>(*w, "CB_SNMP_Secure_Lev")->setCurrentIndex(2);
-    return w;
-}
-
-std::unique_ptr<QWidget> updateOptionsPage(ui::AppContext& ctx) {
-    auto w = std::make_unique<ui::TFBootTCP>(ctx);
-    test::settle(w.get());
-    child<QPushButton>(*w, "Btn_Ping")->click();
-    child<QPushButton>(*w, "Btn_Next")->click();
-    return w;
-}
-
-std::unique_ptr<QWidget> optionsConnectionPage(ui::AppContext& ctx) {
-    auto w = std::make_unique<ui::TFSoftOptions>(ctx);
-    test::settle(w.get());
-    child<QTabWidget>(*w, "PC_Options")->setCurrentWidget(child<QWidget>(*w, "TS_Con_Options"));
     return w;
 }
 
