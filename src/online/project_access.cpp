@@ -20,9 +20,7 @@ ProjectAccess projectAccess(const image::ConfigImage& image, bool privacyIsHex) 
     if (p.snmpFlags & image::Snmp_Version3) {
         V3Credentials v3;
         v3.user = image::fieldText(p.snmpV3User);
-        v3.level = (p.snmpFlags & image::Snmp_Priv)   ? SecurityLevel::AuthPriv
-                   : (p.snmpFlags & image::Snmp_Auth) ? SecurityLevel::AuthNoPriv
-                                                      : SecurityLevel::NoAuthNoPriv;
+        v3.level = image::snmpSecurityLevel(p.snmpFlags);
         v3.sha = (p.snmpFlags & image::Snmp_Auth_Sha) != 0;
         v3.aes = (p.snmpFlags & image::Snmp_Priv_Aes) != 0;
         v3.authPassPhrase = image::fieldText(p.snmpV3AuthPassPhrase);

@@ -8,6 +8,7 @@
 
 #include "core/generators/mib_objects.hpp"
 #include "core/image/image_layout.hpp"
+#include "core/image/snmp_security.hpp"
 
 // What a manager needs to talk to a project's converter over SNMP: its objects with names and OIDs
 // (from the rows, through the MIB generator's own numbering, never from MIB files), each object's
@@ -16,7 +17,7 @@
 namespace uc::online {
 
 enum class SnmpVersion { V1, V2c, V3 };
-enum class SecurityLevel { NoAuthNoPriv, AuthNoPriv, AuthPriv };
+using SecurityLevel = image::SnmpSecurityLevel;
 
 struct V3Credentials {
     std::string user;

@@ -123,9 +123,7 @@ AgentSetup agentSetup(const image::ConfigImage& image) {
     if (p.snmpFlags & image::Snmp_Version3) {
         V3User user;
         user.name = image::fieldText(p.snmpV3User);
-        user.level = (p.snmpFlags & image::Snmp_Priv)   ? SecurityLevel::AuthPriv
-                     : (p.snmpFlags & image::Snmp_Auth) ? SecurityLevel::AuthNoPriv
-                                                        : SecurityLevel::NoAuthNoPriv;
+        user.level = image::snmpSecurityLevel(p.snmpFlags);
         user.sha = (p.snmpFlags & image::Snmp_Auth_Sha) != 0;
         user.aes = (p.snmpFlags & image::Snmp_Priv_Aes) != 0;
         user.authPassPhrase = image::fieldText(p.snmpV3AuthPassPhrase);

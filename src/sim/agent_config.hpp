@@ -8,13 +8,14 @@
 
 #include "core/generators/mib_objects.hpp"
 #include "core/image/image_layout.hpp"
+#include "core/image/snmp_security.hpp"
 
 // What the simulated converter's SNMP agent serves for a configuration image, worked out without
 // net-snmp: the module's objects, who may read and write which of them (net-snmp's VACM lines),
 // the SNMPv3 user and the traps. snmp_agent.cpp hands it to net-snmp.
 namespace uc::sim {
 
-enum class SecurityLevel { NoAuthNoPriv, AuthNoPriv, AuthPriv };
+using SecurityLevel = image::SnmpSecurityLevel;
 
 struct V3User {
     std::string name;
