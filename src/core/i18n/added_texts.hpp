@@ -211,6 +211,7 @@ inline constexpr AddedText Added_Texts[] = {
     {1430, "Not an IPv4 address: "},
     {1431, "   rows without an answer: "},
     {1432, "Written: "},
+    {1433, "The network module cannot be loaded: "},
     // Bulk editing of the access tables (CSV, clipboard, fill, find, undo): 1450-1499
     {1450, "Y or N expected"},
     {1451, "not one of the column's items:"},

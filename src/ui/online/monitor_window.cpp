@@ -7,10 +7,9 @@
 
 #include "core/image/record_value.hpp"
 #include "core/platform/ipv4.hpp"
-#include "online/monitor_ops.hpp"
-#include "online/trap_receiver.hpp"
 #include "ui/online/monitor_model.hpp"
 #include "ui/platform/mnemonics.hpp"
+#include "ui/platform/network_module_loader.hpp"
 #include "ui_monitor_window.h"
 
 namespace uc::ui {
@@ -47,6 +46,7 @@ enum Entry {
     Not_An_Address = 1430,
     Rows_Failed = 1431,
     Set_Done = 1432,
+    Module_Not_Loaded = 1433,
 };
 
 constexpr int Periods_Ms[] = {500, 1000, 2000, 5000, 10000};
@@ -62,7 +62,6 @@ TFMonitor::TFMonitor(AppContext& ctx, QWidget* parent)
       m_worker(new QObject) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_ui->setupUi(this);
-    online::initSnmpClient(); // once, on the window's thread, before the worker's first session
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
@@ -170,6 +169,17 @@ online::SessionSettings TFMonitor::settings() const {
     return s;
 }
 
+network::Module* TFMonitor::snmp() {
+    QString error;
+    network::Module* module = networkModule(&error);
+    if (!module) {
+        showStatus(m_ctx.str(Module_Not_Loaded) + error);
+        return nullptr;
+    }
+    module->initSnmpClient(); // once, on the window's thread, before the worker's first session
+    return module;
+}
+
 void TFMonitor::showStatus(const QString& text) {
     m_ui->L_Status->setText(text);
 }
@@ -196,6 +206,9 @@ void TFMonitor::stopPolling() {
 void TFMonitor::pollNow() {
     if (m_busy || !m_access)
         return; // the previous poll is still waiting for its answers
+    network::Module* module = snmp();
+    if (!module)
+        return;
     m_busy = true;
     const auto access = m_access;
     const online::SessionSettings base = settings();
@@ -203,8 +216,8 @@ void TFMonitor::pollNow() {
     QPointer<TFMonitor> self(this);
     QMetaObject::invokeMethod(
         m_worker,
-        [self, access, base, objects] {
-            std::vector<online::PolledValue> results = online::pollObjects(*access, base, objects);
+        [self, module, access, base, objects] {
+            std::vector<online::PolledValue> results = module->pollObjects(*access, base, objects);
             QMetaObject::invokeMethod(
                 self,
                 [self, access, results = std::move(results)] {
@@ -242,14 +255,17 @@ bool TFMonitor::setSelected() {
         showStatus(m_ctx.str(Value_Refused) + toQ(checked.error()));
         return false;
     }
+    network::Module* module = snmp();
+    if (!module)
+        return false;
     const int row = selected.front().row();
     const auto access = m_access;
     const online::SessionSettings base = settings();
     QPointer<TFMonitor> self(this);
     QMetaObject::invokeMethod(
         m_worker,
-        [self, access, base, object, text, row] {
-            const online::PolledValue result = online::setObject(*access, base, *object, text);
+        [self, module, access, base, object, text, row] {
+            const online::PolledValue result = module->setObject(*access, base, *object, text);
             QMetaObject::invokeMethod(
                 self,
                 [self, access, result, row] {
@@ -274,13 +290,16 @@ bool TFMonitor::setSelected() {
 void TFMonitor::runTest() {
     if (!m_access || !m_access->ok())
         return;
+    network::Module* module = snmp();
+    if (!module)
+        return;
     const auto access = m_access;
     const online::SessionSettings base = settings();
     QPointer<TFMonitor> self(this);
     QMetaObject::invokeMethod(
         m_worker,
-        [self, access, base] {
-            const std::vector<online::TestLine> lines = online::testAccess(*access, base);
+        [self, module, access, base] {
+            const std::vector<online::TestLine> lines = module->testAccess(*access, base);
             QMetaObject::invokeMethod(
                 self,
                 [self, lines] {
@@ -321,9 +340,12 @@ QString TFMonitor::trapLine(const online::TrapEvent& event) const {
 
 bool TFMonitor::startTraps() {
     stopTraps();
+    network::Module* module = snmp();
+    if (!module)
+        return false;
     std::string error;
-    std::shared_ptr<online::TrapReceiver> receiver =
-        online::TrapReceiver::open("0.0.0.0", static_cast<uint16_t>(m_ui->SE_Trap_Port->value()), error);
+    std::shared_ptr<network::TrapListener> receiver =
+        module->openTrapListener("0.0.0.0", static_cast<uint16_t>(m_ui->SE_Trap_Port->value()), error);
     if (!receiver) {
         showStatus(toQ(error));
         return false;

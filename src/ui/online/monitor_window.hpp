@@ -8,9 +8,8 @@
 #include <memory>
 #include <thread>
 
+#include "network/network_module.hpp"
 #include "online/project_access.hpp"
-#include "online/snmp_client.hpp"
-#include "online/trap_receiver.hpp"
 #include "ui/platform/app_context.hpp"
 
 namespace uc::ui {
@@ -27,7 +26,8 @@ inline constexpr int Entry_Monitor = 1400;
 // OIDs and live values, polled on a worker thread every period (the window never waits for the
 // network), the time of the last answer and the error per row; SET of a write row, its value checked
 // against the row's type and size first; a trap list fed by a receiver on a selectable port; a
-// connection test of each version and community and of the SNMPv3 user.
+// connection test of each version and community and of the SNMPv3 user. The window is made without
+// net-snmp: its client is loaded with the network module at the first exchange.
 class TFMonitor : public QDialog {
     Q_OBJECT
 public:
@@ -63,6 +63,9 @@ private:
     online::SessionSettings settings() const;
     void pollNow();
     void showStatus(const QString& text);
+    // net-snmp's client from the network module, loaded on the first exchange; nothing, with the
+    // reason in the status line, when the module cannot be loaded.
+    network::Module* snmp();
     QString trapLine(const online::TrapEvent& event) const;
 
     std::unique_ptr<Ui::TFMonitor> m_ui;

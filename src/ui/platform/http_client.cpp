@@ -1,12 +1,9 @@
 #include "ui/platform/http_client.hpp"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
-
 #include "core/app/constants.hpp"
+#include "network/network_module.hpp"
 #include "ui/platform/busy_wait.hpp"
+#include "ui/platform/network_module_loader.hpp"
 #include "ui/platform/qt_services.hpp"
 
 namespace uc::ui {
@@ -15,60 +12,34 @@ QtHttpClient::QtHttpClient() = default;
 QtHttpClient::~QtHttpClient() = default;
 
 std::optional<QByteArray> QtHttpClient::get(const QString& url) {
-    if (!m_manager)
-        m_manager = std::make_unique<QNetworkAccessManager>();
-
-    QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(app::SW_Code) +
-                                                            QStringLiteral("/") +
-                                                            QString::fromLatin1(app::SW_Version));
-    // No cookies are sent or kept, and nothing comes from a cache.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (!m_http) {
+        network::Module* module = networkModule();
+        if (!module)
+            return std::nullopt;
+        m_http = module->openHttp();
+    }
 
     SteadyClock clock;
     const auto start = clock.now();
     std::optional<std::chrono::milliseconds> sentAt;
-    bool finished = false;
-    bool failed = false;
-
-    QNetworkReply* reply = m_manager->get(request);
-    QObject guard; // the connections below end with it, before the locals they use
-    QObject::connect(reply, &QNetworkReply::requestSent, &guard, [&] { sentAt = clock.now(); });
-    QObject::connect(reply, &QNetworkReply::finished, &guard, [&] { finished = true; });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &guard, [&](qint64 received, qint64 total) {
-        if (received > maxBody || total > maxBody) {
-            failed = true;
-            reply->abort();
-        }
-    });
-
+    const std::unique_ptr<network::HttpGet> request = m_http->get(
+        url, QString::fromLatin1(app::SW_Code) + QStringLiteral("/") + QString::fromLatin1(app::SW_Version),
+        maxBody);
+    bool timedOut = false;
     const auto done = [&] {
-        if (finished || failed)
+        if (request->finished() || request->overLimit())
             return true;
         const auto now = clock.now();
-        if (sentAt ? now - *sentAt >= readTimeout : now - start >= connectTimeout)
-            failed = true;
-        return failed;
+        if (!sentAt && request->sent())
+            sentAt = now;
+        timedOut = sentAt ? now - *sentAt >= readTimeout : now - start >= connectTimeout;
+        return timedOut;
     };
     // The time limits above end the wait; the overall limit only guards against a clock that jumps.
     waitKeepingWindowsPainted(clock, done, connectTimeout + readTimeout + std::chrono::milliseconds(1000));
-
-    std::optional<QByteArray> body;
-    if (finished && !failed && reply->error() == QNetworkReply::NoError) {
-        QByteArray bytes = reply->readAll();
-        if (bytes.size() <= maxBody)
-            body = std::move(bytes);
-    }
-    QObject::disconnect(reply, nullptr, &guard, nullptr);
-    if (!finished)
-        reply->abort();
-    reply->deleteLater();
-    return body;
+    if (timedOut || !request->finished())
+        return std::nullopt;
+    return request->body();
 }
 
 } // namespace uc::ui

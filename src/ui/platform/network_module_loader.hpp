@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include "network/network_module.hpp"
+
+namespace uc::ui {
+
+// The network module of this installation, loaded on the first call from the folder of the update
+// tool (<executable folder>/../lib/uc51820) and kept until the process ends. Nothing when it cannot
+// be loaded; `error` then names the file and the reason.
+network::Module* networkModule(QString* error = nullptr);
+
+} // namespace uc::ui
