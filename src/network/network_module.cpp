@@ -14,12 +14,13 @@ public:
     QtHttpGet(QNetworkReply* reply, qint64 maxBody) : m_reply(reply), m_maxBody(maxBody) {
         QObject::connect(reply, &QNetworkReply::requestSent, &m_guard, [this] { m_sent = true; });
         QObject::connect(reply, &QNetworkReply::finished, &m_guard, [this] { m_finished = true; });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_guard, [this](qint64 received, qint64 total) {
-            if (received > m_maxBody || total > m_maxBody) {
-                m_overLimit = true;
-                m_reply->abort();
-            }
-        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_guard,
+                         [this](qint64 received, qint64 total) {
+                             if (received > m_maxBody || total > m_maxBody) {
+                                 m_overLimit = true;
+                                 m_reply->abort();
+                             }
+                         });
     }
     ~QtHttpGet() override {
         if (!m_reply)
@@ -53,7 +54,8 @@ private:
 
 class NetSnmpTrapListener final : public TrapListener {
 public:
-    explicit NetSnmpTrapListener(std::unique_ptr<online::TrapReceiver> receiver) : m_receiver(std::move(receiver)) {}
+    explicit NetSnmpTrapListener(std::unique_ptr<online::TrapReceiver> receiver)
+        : m_receiver(std::move(receiver)) {}
     std::vector<online::TrapEvent> receive(int timeoutMs) override { return m_receiver->receive(timeoutMs); }
 
 private:
@@ -84,9 +86,9 @@ public:
     std::unique_ptr<Http> openHttp() override { return std::make_unique<QtHttp>(); }
 
     void initSnmpClient() override { online::initSnmpClient(); }
-    std::vector<online::PolledValue> pollObjects(const online::ProjectAccess& access,
-                                                 const online::SessionSettings& base,
-                                                 const std::vector<const online::ProjectObject*>& objects) override {
+    std::vector<online::PolledValue>
+    pollObjects(const online::ProjectAccess& access, const online::SessionSettings& base,
+                const std::vector<const online::ProjectObject*>& objects) override {
         return online::pollObjects(access, base, objects);
     }
     online::PolledValue setObject(const online::ProjectAccess& access, const online::SessionSettings& base,

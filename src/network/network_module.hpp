@@ -62,10 +62,11 @@ public:
     // net-snmp's client: set up once on the calling thread before the first session, then the
     // monitor's operations (safe on a worker thread) and the trap receiver.
     virtual void initSnmpClient() = 0;
-    virtual std::vector<online::PolledValue> pollObjects(const online::ProjectAccess& access,
-                                                         const online::SessionSettings& base,
-                                                         const std::vector<const online::ProjectObject*>& objects) = 0;
-    virtual online::PolledValue setObject(const online::ProjectAccess& access, const online::SessionSettings& base,
+    virtual std::vector<online::PolledValue>
+    pollObjects(const online::ProjectAccess& access, const online::SessionSettings& base,
+                const std::vector<const online::ProjectObject*>& objects) = 0;
+    virtual online::PolledValue setObject(const online::ProjectAccess& access,
+                                          const online::SessionSettings& base,
                                           const online::ProjectObject& object, const std::string& text) = 0;
     virtual std::vector<online::TestLine> testAccess(const online::ProjectAccess& access,
                                                      const online::SessionSettings& base) = 0;

@@ -13,9 +13,9 @@ class Http;
 
 namespace uc::ui {
 
-// HTTP GET with Qt's network client (from the network module, loaded on the first GET): no cookies, the browser's Accept header, time limits for
-// connecting and for the answer, and a cap on the body. While it waits the windows keep painting
-// but take no input, and a busy cursor shows.
+// HTTP GET with Qt's network client (from the network module, loaded on the first GET): no cookies, the
+// browser's Accept header, time limits for connecting and for the answer, and a cap on the body. While it
+// waits the windows keep painting but take no input, and a busy cursor shows.
 class QtHttpClient final : public HttpClient {
 public:
     QtHttpClient();

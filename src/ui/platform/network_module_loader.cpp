@@ -15,7 +15,8 @@ struct Loaded {
 
 Loaded load() {
     const std::filesystem::path file =
-        (app::executableFolder() / app::Installed_Tools_From_Bin / network::Module_File_Name).lexically_normal();
+        (app::executableFolder() / app::Installed_Tools_From_Bin / network::Module_File_Name)
+            .lexically_normal();
     Loaded loaded;
     // Never unloaded: objects the module made may outlive any owner here.
     QLibrary library(QString::fromStdString(file.string()));
