@@ -101,7 +101,7 @@ void checkLabel(const QLabel* l, QStringList& out) {
 }
 
 // A push button needs its text and picture plus what the style puts around them (as its size hint
-// counts before rounding up to a minimum width), plus a left padding its style sheet adds and as
+// counts before rounding up to a minimum width), plus a left padding a step button adds and as
 // much room at the right.
 void checkPushButton(const QPushButton* b, QStringList& out) {
     if (b->text().isEmpty())
@@ -110,9 +110,7 @@ void checkPushButton(const QPushButton* b, QStringList& out) {
     const QStyle* s = b->style();
     const int around = s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
                        2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-    const QRegularExpressionMatch pad =
-        QRegularExpression(QStringLiteral("padding-left:\\s*(\\d+)px")).match(b->styleSheet());
-    const int padding = pad.hasMatch() ? pad.captured(1).toInt() : 0;
+    const int padding = b->property("leftPadding").toInt(); // a step button's, 0 for others
     const int picture = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
     const int needs = b->fontMetrics().horizontalAdvance(text) + picture + around + 2 * padding;
     if (needs > b->width())

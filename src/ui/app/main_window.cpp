@@ -11,9 +11,11 @@
 #include "core/app/settings.hpp"
 #include "ui/app/about_dialog.hpp"
 #include "ui/app/icons.hpp"
+#include "ui/app/look.hpp"
 #include "ui/app/new_project_dialog.hpp"
 #include "ui/app/open_conf_dialog.hpp"
 #include "ui/app/soft_options_window.hpp"
+#include "ui/app/step_button.hpp"
 #include "ui/comm/pargen_window.hpp"
 #include "ui/device/boot_tcp_window.hpp"
 #include "ui/generators/gsdml_step.hpp"
@@ -58,6 +60,14 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     m_ui->setupUi(this);
     m_steps = {m_ui->L_Step_1, m_ui->L_Step_2, m_ui->L_Step_3,
                m_ui->L_Step_4, m_ui->L_Step_5, m_ui->L_Step_6};
+    for (QLabel* step : m_steps)
+        look::setCaption(step, {});
+    look::setCaption(m_ui->L_Begin, {.bold = true});
+    look::setCaption(m_ui->L_Name_Conf, {});
+    look::setCaption(m_ui->L_Name_Conf_L2, {.bold = true});
+    look::setCaption(m_ui->L_Korvan, {.underline = true});
+    look::setRule(m_ui->Shape1);
+    look::setRule(m_ui->Shape2);
     m_ui->P_Title->setDescription(QString::fromLatin1(app::SW_Desc));
     m_ui->LL_Update->hide();
     connect(m_ui->LL_Update, &QLabel::linkActivated, this,
@@ -81,17 +91,6 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
             [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Check); });
     connect(m_ui->Btn_Monitor, &QAbstractButton::clicked, this,
             [this] { Btn_SNMP_MIB_Click(m_ui->Btn_Monitor); });
-    // The step buttons: picture and caption from the left. With a style sheet the style draws no
-    // focus frame of its own, so the button with the keyboard gets a frame in the highlight colour.
-    for (QPushButton* b :
-         {m_ui->Btn_New, m_ui->Btn_Open, m_ui->Btn_Prm_Gen, m_ui->Btn_SNMP_Trap, m_ui->Btn_PROFINET_XML,
-          m_ui->Btn_SNMP_MIB, m_ui->Btn_CreateBin, m_ui->Btn_Check, m_ui->Btn_Monitor})
-        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"
-                                        "QPushButton:focus { outline: 2px solid palette(highlight); }"));
-    // The flat picture buttons at the top show a frame while they have the keyboard.
-    for (QToolButton* b : {m_ui->Btn_Info, m_ui->Btn_Opz, m_ui->Btn_Close})
-        b->setStyleSheet(QStringLiteral(
-            "QToolButton:focus { border: 2px solid palette(highlight); border-radius: 4px; }"));
     for (const auto& [button, kind] : pictures) {
         button->setIcon(icons::icon(kind));
         connect(button, &QAbstractButton::clicked, this, [this, b = button] { Btn_SNMP_MIB_Click(b); });
@@ -184,7 +183,7 @@ void TFTravioFirmWare::fitStepButtons() {
                   Right_Edge = 682;
     // A caption needs the room of its button's own size hint (picture, left padding, text) and as
     // much room at the right as the padding at the left.
-    const auto needs = [](const QPushButton* b) { return b->sizeHint().width() + 8; };
+    const auto needs = [](const QPushButton* b) { return b->sizeHint().width() + StepButton::Padding; };
     int width = Step_Button_Width;
     for (const QPushButton* b : {m_ui->Btn_New, m_ui->Btn_Open, m_ui->Btn_Prm_Gen, m_ui->Btn_SNMP_Trap,
                                  m_ui->Btn_PROFINET_XML, m_ui->Btn_SNMP_MIB, m_ui->Btn_CreateBin})

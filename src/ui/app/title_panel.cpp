@@ -1,12 +1,19 @@
 #include "ui/app/title_panel.hpp"
 
+#include <QPainter>
+
 #include "core/app/constants.hpp"
+#include "ui/app/look.hpp"
 #include "ui_title_panel.h"
 
 namespace uc::ui {
 
 TitlePanel::TitlePanel(QWidget* parent) : QFrame(parent), m_ui(std::make_unique<Ui::TitlePanel>()) {
     m_ui->setupUi(this);
+    QPalette band = palette();
+    band.setColor(QPalette::Window, Qt::white);
+    setPalette(band);
+    look::setCaption(m_ui->L_SW_Desc, {.bold = true});
     m_ui->L_SW_Code->setText(QString::fromLatin1(app::SW_Code));
     setCodePointSize(m_codePointSize);
 }
@@ -23,8 +30,14 @@ QString TitlePanel::description() const {
 
 void TitlePanel::setCodePointSize(int points) {
     m_codePointSize = points;
-    m_ui->L_SW_Code->setStyleSheet(
-        QStringLiteral("color: grey; font-family: Verdana; font-size: %1pt;").arg(points));
+    look::setCaption(m_ui->L_SW_Code, {.pointSize = points, .colour = look::Code_Colour});
+}
+
+void TitlePanel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    p.setPen(look::Band_Rule_Colour);
+    p.drawLine(0, height() - 1, width() - 1, height() - 1);
 }
 
 QSize TitlePanel::sizeHint() const {

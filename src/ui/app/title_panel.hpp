@@ -29,6 +29,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     std::unique_ptr<Ui::TitlePanel> m_ui;
     int m_codePointSize = 16;
