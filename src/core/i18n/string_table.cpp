@@ -72,8 +72,22 @@ std::string decodeUtf16(std::string_view bytes, bool bigEndian) {
 std::string normalizeUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char32_t cp : platform::toCodePoints(bytes))
-        platform::appendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? char32_t{0xFFFD} : cp);
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    size_t i = 0;
+    while (i < bytes.size()) {
+        // ASCII stands for itself; a sequence of other bytes never takes an ASCII byte along, so the
+        // runs between ASCII bytes decode alone.
+        size_t end = i;
+        while (end < bytes.size() && ascii(bytes[end]))
+            ++end;
+        out.append(bytes.substr(i, end - i));
+        i = end;
+        while (end < bytes.size() && !ascii(bytes[end]))
+            ++end;
+        for (char32_t cp : platform::toCodePoints(bytes.substr(i, end - i)))
+            platform::appendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? char32_t{0xFFFD} : cp);
+        i = end;
+    }
     return out;
 }
 
