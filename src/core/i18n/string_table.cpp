@@ -85,7 +85,8 @@ std::string normalizeUtf8(std::string_view bytes) {
         while (end < bytes.size() && !ascii(bytes[end]))
             ++end;
         for (char32_t cp : platform::toCodePoints(bytes.substr(i, end - i)))
-            platform::appendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? char32_t{0xFFFD} : cp);
+            platform::appendUtf8(out,
+                                 (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? char32_t{0xFFFD} : cp);
         i = end;
     }
     return out;
