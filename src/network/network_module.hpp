@@ -21,6 +21,9 @@
 namespace uc::network {
 
 inline constexpr const char* Module_File_Name = "libuc51820_network.so";
+// Its folder, seen from the programs' folder: a folder of its own below the update tool's (a shared
+// object directly in <prefix>/lib/uc51820 would make the package run ldconfig for nothing).
+inline constexpr const char* Module_Folder_From_Bin = "../lib/uc51820/modules";
 inline constexpr const char* Module_Entry_Name = "uc51820_network_module_v1";
 
 // One HTTP GET in flight. Its progress arrives through the Qt event loop of the thread that started

@@ -15,7 +15,7 @@ struct Loaded {
 
 Loaded load() {
     const std::filesystem::path file =
-        (app::executableFolder() / app::Installed_Tools_From_Bin / network::Module_File_Name)
+        (app::executableFolder() / network::Module_Folder_From_Bin / network::Module_File_Name)
             .lexically_normal();
     Loaded loaded;
     // Never unloaded: objects the module made may outlive any owner here.

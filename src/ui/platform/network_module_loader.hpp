@@ -6,8 +6,8 @@
 
 namespace uc::ui {
 
-// The network module of this installation, loaded on the first call from the folder of the update
-// tool (<executable folder>/../lib/uc51820) and kept until the process ends. Nothing when it cannot
+// The network module of this installation, loaded on the first call from
+// <executable folder>/../lib/uc51820/modules and kept until the process ends. Nothing when it cannot
 // be loaded; `error` then names the file and the reason.
 network::Module* networkModule(QString* error = nullptr);
 
