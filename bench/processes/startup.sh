@@ -5,6 +5,9 @@
 # BUILD_DIR holds bin/ and workspace/ (e.g. build/release; build the targets startup_configurator,
 # startup_minimal_qt and workspace_files first). Each of the REPEATS rounds (default 3) takes
 #   - hyperfine -N -w 5 -r 40 of both programs (OUT_DIR/hyperfine-N.json and .txt),
+#   - the same two programs in 8 alternating hyperfine blocks of 10 runs each (OUT_DIR/blocks-N-*.json):
+#     on a shared machine the load drifts within seconds, and alternating shares the drift out
+#     evenly between the two, where one long run of each can land on a quiet and a busy spell,
 #   - the instructions each executes, counted by valgrind's callgrind (OUT_DIR/callgrind-*-N.out),
 #   - the peak resident set size of each (/usr/bin/time -v, OUT_DIR/rss-*-N.txt; OUT_DIR/counts-N.txt),
 # each for two end points: "shown" (the programs quit on the event loop's first turn after show())
@@ -44,6 +47,10 @@ while [ "$i" -le "$repeats" ]; do
     hyperfine -N -w 5 -r 40 --export-json "$out/hyperfine-$i.json" -n configurator "$gui" \
         -n minimal "$minimal" -n configurator-painted "$gui_painted" -n minimal-painted "$minimal_painted" \
         >"$out/hyperfine-$i.txt" 2>&1
+    for b in 1 2 3 4 5 6 7 8; do
+        hyperfine -N -w 2 -r 10 --export-json "$out/blocks-$i-$b.json" -n configurator "$gui" -n minimal "$minimal" \
+            >/dev/null 2>&1
+    done
     : >"$out/counts-$i.txt"
     for v in configurator minimal configurator-painted minimal-painted; do
         case $v in
@@ -57,9 +64,13 @@ while [ "$i" -le "$repeats" ]; do
         /usr/bin/time -v $cmd >/dev/null 2>"$out/rss-$v-$i.txt"
         echo "$v $(instructions "$out/callgrind-$v-$i.out") $(peak_rss "$out/rss-$v-$i.txt")" >>"$out/counts-$i.txt"
     done
-    python3 - "$out/hyperfine-$i.json" "$out/counts-$i.txt" "$i" >>"$out/summary.txt" <<'EOF'
-import json, sys
+    python3 - "$out/hyperfine-$i.json" "$out/counts-$i.txt" "$i" "$out"/blocks-"$i"-*.json >>"$out/summary.txt" <<'EOF'
+import json, statistics, sys
 runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+pooled = {"configurator": [], "minimal": []}
+for block in sys.argv[4:]:
+    for r in json.load(open(block))["results"]:
+        pooled[r["command"]] += r["times"]
 counts = {l.split()[0]: [int(x) for x in l.split()[1:]] for l in open(sys.argv[2])}
 i = sys.argv[3]
 for end in ("", "-painted"):
@@ -70,6 +81,11 @@ for end in ("", "-painted"):
           f"minimal {mini['mean']*1e3:.1f} ± {mini['stddev']*1e3:.1f} ms, ratio {gui['mean']/mini['mean']:.2f} x "
           f"(medians {gui['median']*1e3:.1f} / {mini['median']*1e3:.1f} ms = {gui['median']/mini['median']:.2f} x; "
           f"user+system {(gui['user']+gui['system'])/(mini['user']+mini['system']):.2f} x)")
+    if not end:
+        gui_t, mini_t = pooled["configurator"], pooled["minimal"]
+        print(f"round {i} shown, alternating blocks: configurator {statistics.mean(gui_t)*1e3:.1f} ms, "
+              f"minimal {statistics.mean(mini_t)*1e3:.1f} ms, ratio {statistics.mean(gui_t)/statistics.mean(mini_t):.2f} x "
+              f"(medians {statistics.median(gui_t)/statistics.median(mini_t):.2f} x, {len(gui_t)} runs each)")
     print(f"round {i} {name}: instructions configurator {ir_gui/1e6:.1f} M, minimal {ir_min/1e6:.1f} M, "
           f"ratio {ir_gui/ir_min:.2f} x; peak RSS configurator {rss_gui/1024:.1f} MiB, minimal {rss_min/1024:.1f} MiB")
 EOF
