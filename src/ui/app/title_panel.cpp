@@ -35,9 +35,8 @@ void TitlePanel::setCodePointSize(int points) {
 
 void TitlePanel::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    QPainter p(this);
-    p.setPen(look::Band_Rule_Colour);
-    p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    // The rule fills the band's last row of pixels, at any screen scale.
+    QPainter(this).fillRect(QRect(0, height() - 1, width(), 1), look::Band_Rule_Colour);
 }
 
 QSize TitlePanel::sizeHint() const {
