@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +43,7 @@ private slots:
     void makerLinkOpensTheHomePage();
     void otherWindowsFollowTheFirstPaintInTheirOrder();
     void aClickBeforeTheOtherWindowsExistWaitsForThem();
+    void theFirstWindowBringsNoStyleSheet();
     void startProgramReturnsWhenTheProgramEnds();
     void startProgramStopsWaitingAtTheLimitAndTheProgramGoesOn();
     void startProgramIsSilentForAMissingProgram();
@@ -289,6 +291,30 @@ void MainWindowTest::otherWindowsFollowTheFirstPaintInTheirOrder() {
     QCOMPARE(created.count(), 1);
     QCOMPARE(child<ui::TFSoftOptions>(w, "FSoftOptions"), options);
     QCOMPARE(dialogNames(w).size(), 10);
+}
+
+// One style sheet anywhere in the main window puts it under Qt's style sheet engine, whose set-up
+// alone costs about as much as the rest of the window: its captions, rules and step buttons get their
+// look from fonts, palettes and painting instead.
+void MainWindowTest::theFirstWindowBringsNoStyleSheet() {
+    test::TempDir dir;
+    test::TestContext t(dir.path());
+    ui::TFTravioFirmWare w(t.ctx);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(qApp->styleSheet().isEmpty());
+    QList<QWidget*> widgets = w.findChildren<QWidget*>();
+    widgets << &w;
+    for (const QWidget* widget : widgets) {
+        QVERIFY2(widget->styleSheet().isEmpty(), qPrintable(widget->objectName()));
+        QVERIFY2(qstrcmp(widget->style()->metaObject()->className(), "QStyleSheetStyle") != 0,
+                 qPrintable(widget->objectName()));
+    }
+    // The look the style sheets gave: grey captions, bold where they were, the step buttons' padding.
+    QCOMPARE(child<QLabel>(w, "L_Step_1")->palette().color(QPalette::WindowText), QColor(110, 110, 110));
+    QVERIFY(child<QLabel>(w, "L_Begin")->font().bold());
+    QVERIFY(child<QLabel>(w, "L_Korvan")->font().underline());
+    QCOMPARE(child<QPushButton>(w, "Btn_New")->property("leftPadding").toInt(), 8);
 }
 
 void MainWindowTest::aClickBeforeTheOtherWindowsExistWaitsForThem() {
