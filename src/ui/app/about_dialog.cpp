@@ -5,6 +5,7 @@
 
 #include "core/app/constants.hpp"
 #include "ui/app/icons.hpp"
+#include "ui/app/look.hpp"
 #include "ui/platform/mnemonics.hpp"
 #include "ui_about_dialog.h"
 
@@ -15,6 +16,12 @@ TFAbout::TFAbout(AppContext& ctx, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     m_ui->setupUi(this);
+    constexpr QColor Text_Colour{90, 90, 90};
+    for (QLabel* label : {m_ui->Label1, m_ui->Label6, m_ui->Label9, m_ui->Label3, m_ui->Label10, m_ui->Label8,
+                          m_ui->Label12, m_ui->L_Workspace})
+        look::setCaption(label, {.colour = Text_Colour});
+    look::setCaption(m_ui->Label2, {.bold = true, .colour = Text_Colour});
+    look::setCaption(m_ui->Label4, {.underline = true, .colour = QColor(0, 70, 160)});
     m_ui->Image2->setPixmap(icons::makerLogo(m_ui->Image2->size(), devicePixelRatio()));
     m_ui->Label4->setText(QString::fromLatin1(app::Maker_Host));
     for (QLabel* link : {m_ui->Image2, m_ui->Label4})

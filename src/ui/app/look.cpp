@@ -29,6 +29,16 @@ void setCaption(QLabel* label, const Caption& caption) {
     label->setPalette(palette);
 }
 
+void setTextColour(QWidget* widget, std::optional<QColor> colour) {
+    if (!colour) {
+        widget->setPalette(QPalette()); // no role of its own: all inherited
+        return;
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, *colour);
+    widget->setPalette(palette);
+}
+
 void setRule(QFrame* frame, QColor colour) {
     QPalette palette = frame->palette();
     palette.setColor(QPalette::WindowText, colour);

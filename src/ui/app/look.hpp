@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 class QFrame;
 class QLabel;
+class QWidget;
 
 // The configurator's look on its main window and title bands: grey captions in Verdana (the
 // desktop's own family where Verdana is not installed) and silver rules. They are set as fonts and
@@ -30,6 +32,9 @@ struct Caption {
     QColor colour = Caption_Colour;
 };
 void setCaption(QLabel* label, const Caption& caption);
+
+// The colour of a widget's text; nothing gives it back the colour it inherits.
+void setTextColour(QWidget* widget, std::optional<QColor> colour);
 
 // A line or box frame drawn in `colour`.
 void setRule(QFrame* frame, QColor colour = Rule_Colour);

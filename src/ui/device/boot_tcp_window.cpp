@@ -9,6 +9,7 @@
 #include "core/device/update_job.hpp"
 #include "core/device/valid_ip.hpp"
 #include "core/image/image_compiler.hpp"
+#include "ui/app/look.hpp"
 #include "ui/device/dcp_find_dialog.hpp"
 #include "ui/device/device_compare_window.hpp"
 #include "ui/platform/mnemonics.hpp"
@@ -55,6 +56,7 @@ TFBootTCP::TFBootTCP(AppContext& ctx, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowTitleHint);
     m_ui->setupUi(this);
+    look::setTextColour(m_ui->L_Wait, QColor(0, 0, 160));
     for (QLineEdit* box : {m_ui->E_IP1, m_ui->E_IP2, m_ui->E_IP3, m_ui->E_IP4})
         box->installEventFilter(this);
     // A read-back option means nothing without its operation: it is greyed then (its tick is kept).
@@ -165,10 +167,7 @@ bool TFBootTCP::eventFilter(QObject* watched, QEvent* event) {
 
 void TFBootTCP::setPingResult(int entry, const QColor& colour) {
     m_ui->LPing->setText(entry ? m_ctx.str(entry) : QString());
-    QPalette p = m_ui->LPing->palette();
-    p.setColor(QPalette::WindowText, colour);
-    m_ui->LPing->setPalette(p);
-    m_ui->LPing->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(colour.name()));
+    look::setTextColour(m_ui->LPing, colour);
 }
 
 void TFBootTCP::Btn_Ping_Click() {

@@ -6,6 +6,7 @@
 #include "core/app/workspace_paths.hpp"
 #include "core/image/image_layout.hpp"
 #include "core/platform/atomic_file.hpp"
+#include "ui/app/look.hpp"
 #include "ui/device/difference_model.hpp"
 #include "ui/device/import_project_dialog.hpp"
 #include "ui/platform/mnemonics.hpp"
@@ -17,6 +18,8 @@ namespace uc::ui {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr QColor Wrong_Colour{200, 0, 0};
 
 // String-table entries of this window.
 constexpr int Entry_Caption = 1328;
@@ -92,22 +95,20 @@ void DeviceCompareWindow::showSummary() {
     if (m_input.projectBytes)
         sums += QLatin1Char('\n') + m_ctx.str(Entry_Project_Checksum) + checksum(m_comparison.b);
     m_ui->L_Checksum->setText(sums);
-    m_ui->L_Checksum->setStyleSheet(device.ok() ? QString() : QStringLiteral("color: rgb(200,0,0);"));
+    look::setTextColour(m_ui->L_Checksum, device.ok() ? std::nullopt : std::optional<QColor>(Wrong_Colour));
 
     QString summary;
-    QString colour;
+    QColor colour = Wrong_Colour;
     if (!m_input.projectBytes) {
         summary = m_ctx.str(Entry_Project_Not_Compiled) + toQ(m_input.projectError);
-        colour = QStringLiteral("rgb(200,0,0)");
     } else if (m_comparison.equal()) {
         summary = m_ctx.str(Entry_No_Differences);
-        colour = QStringLiteral("rgb(0,128,0)");
+        colour = QColor(0, 128, 0);
     } else {
         summary = m_ctx.str(Entry_Differences_Count) + QString::number(m_comparison.differences.size());
-        colour = QStringLiteral("rgb(200,0,0)");
     }
     m_ui->L_Summary->setText(summary);
-    m_ui->L_Summary->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(colour));
+    look::setTextColour(m_ui->L_Summary, colour);
     m_ui->TV_Differences->setVisible(m_input.projectBytes && !m_comparison.equal());
 }
 
