@@ -14,9 +14,13 @@ struct Loaded {
 };
 
 Loaded load() {
-    const std::filesystem::path file =
-        (app::executableFolder() / network::Module_Folder_From_Bin / network::Module_File_Name)
-            .lexically_normal();
+    // A portable workspace carries the module beside the configurator, as it carries the update tool;
+    // an installation (and the build tree, for the programs in bin/) has it in its modules folder.
+    const std::filesystem::path folder = app::executableFolder();
+    std::filesystem::path file = folder / network::Module_File_Name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        file = (folder / network::Module_Folder_From_Bin / network::Module_File_Name).lexically_normal();
     Loaded loaded;
     // Never unloaded: objects the module made may outlive any owner here.
     QLibrary library(QString::fromStdString(file.string()));

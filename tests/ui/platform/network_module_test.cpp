@@ -1,6 +1,6 @@
-// The network module (net-snmp and Qt Network) is loaded from the tools folder beside the program on
-// first use, as in an installation; a program whose module is missing says so where the user looks
-// and goes on working.
+// The network module (net-snmp and Qt Network) is loaded on first use from the modules folder below
+// the programs' folder, as in an installation, or from beside the program, as in a portable
+// workspace; a program whose module is missing says so where the user looks and goes on working.
 #include <QLabel>
 #include <QtTest>
 
@@ -18,21 +18,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Set for the copy of this test that runs where no module is.
-constexpr const char* Without_Module = "UC51820_TEST_WITHOUT_NETWORK_MODULE";
+// Set for a copy of this test that runs elsewhere: "missing" where no module is, "beside" in a folder
+// that holds the module beside the program.
+constexpr const char* Copy_Runs = "UC51820_TEST_NETWORK_MODULE_COPY";
+
+bool runAsCopy(const char* kind) {
+    return qgetenv(Copy_Runs) == kind;
+}
+
+// Runs a copy of this program in `folder` with only `testCase`; its exit code, the log in `log`.
+int runCopy(const fs::path& folder, const char* kind, const char* testCase, const fs::path& log) {
+    const fs::path copy = folder / "network_module_probe";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
+    ::setenv(Copy_Runs, kind, 1);
+    const pid_t pid = test::spawn({copy.string(), testCase}, log);
+    ::unsetenv(Copy_Runs);
+    return pid > 0 ? test::waitExit(pid) : -1;
+}
 
 } // namespace
 
 class NetworkModuleTest : public QObject {
     Q_OBJECT
 private slots:
-    void loadsOnceFromTheToolsFolder();
+    void loadsOnceFromTheModulesFolder();
+    void aPortableWorkspaceCarriesItsOwn();
     void aMissingModuleIsNamedAndNothingFails();
 };
 
-void NetworkModuleTest::loadsOnceFromTheToolsFolder() {
-    if (qEnvironmentVariableIsSet(Without_Module))
-        QSKIP("this copy runs without the module");
+void NetworkModuleTest::loadsOnceFromTheModulesFolder() {
+    if (qEnvironmentVariableIsSet(Copy_Runs))
+        QSKIP("this copy runs elsewhere");
     QString error;
     network::Module* module = ui::networkModule(&error);
     QVERIFY2(module, qPrintable(error));
@@ -46,19 +62,32 @@ void NetworkModuleTest::loadsOnceFromTheToolsFolder() {
     QVERIFY(module->openHttp() != nullptr);
 }
 
+void NetworkModuleTest::aPortableWorkspaceCarriesItsOwn() {
+    if (runAsCopy("beside")) {
+        QString error;
+        QVERIFY2(ui::networkModule(&error), qPrintable(error));
+        return;
+    }
+    if (qEnvironmentVariableIsSet(Copy_Runs))
+        QSKIP("this copy runs elsewhere");
+    // A folder with no lib/uc51820/modules near it: only the module beside the program can serve.
+    test::TempDir dir;
+    fs::create_directories(dir / "workspace");
+    fs::copy_file(test::binDir() / ".." / "lib" / "uc51820" / "modules" / "libuc51820_network.so",
+                  dir / "workspace" / "libuc51820_network.so");
+    QVERIFY2(runCopy(dir / "workspace", "beside", "aPortableWorkspaceCarriesItsOwn", dir / "probe.log") == 0,
+             test::readFile(dir / "probe.log").c_str());
+}
+
 void NetworkModuleTest::aMissingModuleIsNamedAndNothingFails() {
-    if (!qEnvironmentVariableIsSet(Without_Module)) {
-        // A copy of this program in a folder with no tools folder beside it runs this case.
+    if (!runAsCopy("missing")) {
+        if (qEnvironmentVariableIsSet(Copy_Runs))
+            QSKIP("this copy runs elsewhere");
         test::TempDir dir;
         fs::create_directories(dir / "bin");
-        const fs::path copy = dir / "bin" / "network_module_probe";
-        fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
-        ::setenv(Without_Module, "1", 1);
-        const pid_t pid =
-            test::spawn({copy.string(), "aMissingModuleIsNamedAndNothingFails"}, dir / "probe.log");
-        ::unsetenv(Without_Module);
-        QVERIFY(pid > 0);
-        QVERIFY2(test::waitExit(pid) == 0, test::readFile(dir / "probe.log").c_str());
+        QVERIFY2(runCopy(dir / "bin", "missing", "aMissingModuleIsNamedAndNothingFails", dir / "probe.log") ==
+                     0,
+                 test::readFile(dir / "probe.log").c_str());
         return;
     }
     QString error;
