@@ -22,6 +22,12 @@ Loaded load() {
     if (!std::filesystem::is_regular_file(file, ec))
         file = (folder / network::Module_Folder_From_Bin / network::Module_File_Name).lexically_normal();
     Loaded loaded;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        // Said here: QLibrary would try other names (a "lib" prefix, CPU subfolders) and name those.
+        loaded.error = QString::fromStdString(
+            file.string() + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
+        return loaded;
+    }
     // Never unloaded: objects the module made may outlive any owner here.
     QLibrary library(QString::fromStdString(file.string()));
     if (!library.load()) {

@@ -43,7 +43,8 @@ class NetworkModuleTest : public QObject {
 private slots:
     void loadsOnceFromTheModulesFolder();
     void aPortableWorkspaceCarriesItsOwn();
-    void aMissingModuleIsNamedAndNothingFails();
+    void aModuleThatCannotServeIsNamedAndNothingFails_data();
+    void aModuleThatCannotServeIsNamedAndNothingFails();
 };
 
 void NetworkModuleTest::loadsOnceFromTheModulesFolder() {
@@ -79,14 +80,29 @@ void NetworkModuleTest::aPortableWorkspaceCarriesItsOwn() {
              test::readFile(dir / "probe.log").c_str());
 }
 
-void NetworkModuleTest::aMissingModuleIsNamedAndNothingFails() {
-    if (!runAsCopy("missing")) {
+void NetworkModuleTest::aModuleThatCannotServeIsNamedAndNothingFails_data() {
+    QTest::addColumn<QByteArray>("beside"); // what lies beside the program as the module
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a shared object") << QByteArray("\x7f"
+                                                       "ELF but not really\n");
+    QTest::newRow("another library") << QByteArray("libpugixml");
+}
+
+void NetworkModuleTest::aModuleThatCannotServeIsNamedAndNothingFails() {
+    QFETCH(QByteArray, beside);
+    if (!runAsCopy("cannot serve")) {
         if (qEnvironmentVariableIsSet(Copy_Runs))
             QSKIP("this copy runs elsewhere");
         test::TempDir dir;
         fs::create_directories(dir / "bin");
-        QVERIFY2(runCopy(dir / "bin", "missing", "aMissingModuleIsNamedAndNothingFails", dir / "probe.log") ==
-                     0,
+        const fs::path module = dir / "bin" / "libuc51820_network.so";
+        if (beside == "libpugixml")
+            fs::copy_file("/usr/lib/x86_64-linux-gnu/libpugixml.so.1", module); // loads, has no entry
+        else if (!beside.isEmpty())
+            test::writeFile(module, beside.toStdString());
+        const std::string testCase =
+            std::string("aModuleThatCannotServeIsNamedAndNothingFails:") + QTest::currentDataTag();
+        QVERIFY2(runCopy(dir / "bin", "cannot serve", testCase.c_str(), dir / "probe.log") == 0,
                  test::readFile(dir / "probe.log").c_str());
         return;
     }
@@ -100,8 +116,7 @@ void NetworkModuleTest::aMissingModuleIsNamedAndNothingFails() {
     ui::TFMonitor monitor(t.ctx);
     QVERIFY(!monitor.startTraps());
     const QString status = monitor.findChild<QLabel*>(QStringLiteral("L_Status"))->text();
-    QVERIFY2(status.startsWith(QStringLiteral("The network module cannot be loaded: ")), qPrintable(status));
-    QVERIFY(status.contains(QStringLiteral("libuc51820_network.so")));
+    QCOMPARE(status, QStringLiteral("The network module cannot be loaded: ") + error);
     // The version check's client answers "nothing" at once.
     ui::QtHttpClient http;
     QVERIFY(!http.get(QStringLiteral("http://127.0.0.1:9/")).has_value());
