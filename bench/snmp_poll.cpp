@@ -5,18 +5,14 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "core/generators/mib_objects.hpp"
 #include "core/image/image_layout.hpp"
 #include "online/snmp_client.hpp"
+#include "support/spawn.hpp"
 #include "support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -42,27 +38,18 @@ public:
         std::string flash(0x80000, '\xFF');
         flash.replace(0x68000, uc::image::Image_Size, uc::image::serializeImage(image));
         uc::test::writeFile(m_dir / "flash.bin", flash);
-        const std::string sim = (uc::test::binDir() / "uc51820-sim").string();
-        const std::string flashPath = (m_dir / "flash.bin").string();
-        const std::string log = (m_dir / "sim.log").string();
-        std::vector<std::string> args{sim, "--address", Address, "--flash", flashPath, "--snmp-port", Port};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = uc::test::spawn({(uc::test::binDir() / "uc51820-sim").string(), "--address", Address,
+                                 "--flash", (m_dir / "flash.bin").string(), "--snmp-port", Port},
+                                m_dir / "sim.log");
         for (int i = 0;
              i < 500 && uc::test::readFile(m_dir / "sim.log").find("SNMP agent on") == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ~Simulator() {
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            uc::test::waitExit(m_pid);
+        }
     }
 
 private:

@@ -42,9 +42,7 @@ struct Editor {
 
     Editor() {
         uc::app::startUp(state, strings, dir.path());
-        state.Project_Path = state.Projects_Path / "Bench";
-        std::filesystem::create_directories(state.Project_Path / "bin");
-        uc::app::Set_Files(state);
+        uc::test::activateProject(state, "Bench");
         uc::test::writeFile(state.SNMP_Trap_File, fullTrapDocument());
         window = std::make_unique<uc::ui::TFSNMP_Trap_Access>(ctx);
     }

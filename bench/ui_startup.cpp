@@ -65,10 +65,7 @@ struct Session {
 
     Session() {
         uc::app::startUp(state, strings, dir.path());
-        state.Project_Name = "Bench";
-        state.Project_Path = state.Projects_Path / "Bench";
-        std::filesystem::create_directories(state.Project_Path / "bin");
-        uc::app::Set_Files(state);
+        uc::test::activateProject(state, "Bench");
         const std::filesystem::path data = std::filesystem::path(UC51820_TEST_DATA_DIR) / "image_full";
         std::filesystem::copy_file(data / "ParGen.xml", state.ParGen_File);
         std::filesystem::copy_file(data / "SNMP_Trap.xml", state.SNMP_Trap_File);

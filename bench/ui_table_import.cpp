@@ -70,9 +70,7 @@ struct Editor {
 
     Editor() {
         uc::app::startUp(state, strings, dir.path());
-        state.Project_Path = state.Projects_Path / "Bench";
-        std::filesystem::create_directories(state.Project_Path / "bin");
-        uc::app::Set_Files(state);
+        uc::test::activateProject(state, "Bench");
         for (const auto& [name, kind] :
              {std::pair{"read.csv", snmp::TrapKind::Read}, std::pair{"write.csv", snmp::TrapKind::Write}}) {
             uc::test::writeFile(dir / name, snmp::writeTrapCsv(fullTable(kind)));

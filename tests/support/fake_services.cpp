@@ -1,5 +1,7 @@
 #include "fake_services.hpp"
 
+#include "temp_dir.hpp"
+
 #include "core/app/startup.hpp"
 
 namespace uc::test {
@@ -59,10 +61,7 @@ TestContext::TestContext(const std::filesystem::path& workspace)
 }
 
 void TestContext::activateProject(const std::string& name) {
-    state.Project_Name = name;
-    state.Project_Path = state.Projects_Path / name;
-    std::filesystem::create_directories(state.Project_Path / "bin");
-    app::Set_Files(state);
+    test::activateProject(state, name);
 }
 
 } // namespace uc::test

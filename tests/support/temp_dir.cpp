@@ -5,6 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/app/app_state.hpp"
+#include "core/app/projects.hpp"
+
 namespace uc::test {
 
 namespace fs = std::filesystem;
@@ -51,6 +54,12 @@ fs::path testDataDir() {
 }
 fs::path binDir() {
     return UC51820_BIN_DIR;
+}
+
+void activateProject(app::AppState& state, const std::string& name) {
+    fs::create_directories(state.Projects_Path / name / "bin");
+    if (const platform::Status opened = app::openProject(state, name); !opened.ok())
+        throw std::runtime_error(opened.error());
 }
 
 } // namespace uc::test

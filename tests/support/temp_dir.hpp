@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace uc::app {
+struct AppState;
+}
+
 namespace uc::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
@@ -28,5 +32,9 @@ std::string readFile(const std::filesystem::path& path);
 std::filesystem::path smiModulesDir();
 std::filesystem::path testDataDir();
 std::filesystem::path binDir();
+
+// Makes `name` the active project of a started workspace: its folder and bin folder under PROJECTS
+// are made, then it is opened as the configurator opens a project.
+void activateProject(app::AppState& state, const std::string& name);
 
 } // namespace uc::test

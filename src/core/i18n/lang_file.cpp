@@ -100,13 +100,7 @@ void forEachLanguageLine(std::string_view text, const std::function<void(int, st
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        // Without blanks and control characters at either end (as platform::trimControl).
-        while (!line.empty() && static_cast<unsigned char>(line.front()) <= 32)
-            line.remove_prefix(1);
-        while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32)
-            line.remove_suffix(1);
-        onLine(number++, line);
+        onLine(number++, platform::trimmedControl(text.substr(start, end - start)));
         if (end == text.size())
             break;
         // CR LF counts as one line end.

@@ -147,13 +147,17 @@ std::string leftCodePoints(std::string_view utf8, size_t count) {
     return fromCodePoints(points);
 }
 
-std::string trimControl(std::string_view text) {
+std::string_view trimmedControl(std::string_view text) {
     size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= 32)
         ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32)
         --e;
-    return std::string(text.substr(b, e - b));
+    return text.substr(b, e - b);
+}
+
+std::string trimControl(std::string_view text) {
+    return std::string(trimmedControl(text));
 }
 
 std::string trimBlanks(std::string_view text) {

@@ -29,6 +29,8 @@ std::string leftCodePoints(std::string_view utf8, size_t count);
 
 // Removes blanks and control characters (every code of 32 or less) from both ends.
 std::string trimControl(std::string_view text);
+// The same, as a view into `text`.
+std::string_view trimmedControl(std::string_view text);
 // Removes only blanks (' ') from both ends.
 std::string trimBlanks(std::string_view text);
 // Letters a to z become A to Z; nothing else changes.

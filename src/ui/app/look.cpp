@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QLabel>
 
 namespace uc::ui::look {
@@ -24,9 +23,7 @@ void setCaption(QLabel* label, const Caption& caption) {
     if (caption.pointSize > 0)
         font.setPointSize(caption.pointSize);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, caption.colour);
-    label->setPalette(palette);
+    setTextColour(label, caption.colour);
 }
 
 void setTextColour(QWidget* widget, std::optional<QColor> colour) {
@@ -37,12 +34,6 @@ void setTextColour(QWidget* widget, std::optional<QColor> colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, *colour);
     widget->setPalette(palette);
-}
-
-void setRule(QFrame* frame, QColor colour) {
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    frame->setPalette(palette);
 }
 
 } // namespace uc::ui::look

@@ -4,7 +4,6 @@
 #include <QString>
 #include <optional>
 
-class QFrame;
 class QLabel;
 class QWidget;
 
@@ -33,10 +32,8 @@ struct Caption {
 };
 void setCaption(QLabel* label, const Caption& caption);
 
-// The colour of a widget's text; nothing gives it back the colour it inherits.
+// The colour of a widget's text, and of a plain line or box frame (Rule_Colour for the rules);
+// nothing gives it back the colour it inherits.
 void setTextColour(QWidget* widget, std::optional<QColor> colour);
-
-// A line or box frame drawn in `colour`.
-void setRule(QFrame* frame, QColor colour = Rule_Colour);
 
 } // namespace uc::ui::look

@@ -66,8 +66,8 @@ TFTravioFirmWare::TFTravioFirmWare(AppContext& ctx, QWidget* parent)
     look::setCaption(m_ui->L_Name_Conf, {});
     look::setCaption(m_ui->L_Name_Conf_L2, {.bold = true});
     look::setCaption(m_ui->L_Korvan, {.underline = true});
-    look::setRule(m_ui->Shape1);
-    look::setRule(m_ui->Shape2);
+    look::setTextColour(m_ui->Shape1, look::Rule_Colour);
+    look::setTextColour(m_ui->Shape2, look::Rule_Colour);
     m_ui->P_Title->setDescription(QString::fromLatin1(app::SW_Desc));
     m_ui->LL_Update->hide();
     connect(m_ui->LL_Update, &QLabel::linkActivated, this,

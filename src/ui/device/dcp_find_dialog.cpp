@@ -14,6 +14,7 @@
 #include "dcp/dcp_client.hpp"
 #include "dcp/packet_socket.hpp"
 #include "dcp/project_station.hpp"
+#include "ui/platform/busy_wait.hpp"
 #include "ui/platform/mnemonics.hpp"
 #include "ui_dcp_find_dialog.h"
 
@@ -214,10 +215,11 @@ void DcpFindDialog::blink() {
     auto socket = openChosen(m_ctx, m_interfaces->currentText(), m_status);
     if (!socket)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    dcp::Client client(*socket, firstXid());
-    const dcp::Outcome o = client.signal(d->mac, dcp::Default_Reply_Timeout);
-    QApplication::restoreOverrideCursor();
+    const dcp::Outcome o = [&] {
+        BusyCursor busy;
+        dcp::Client client(*socket, firstXid());
+        return client.signal(d->mac, dcp::Default_Reply_Timeout);
+    }();
     m_status->setText(o.ok ? m_ctx.str(Entry_Blinks) : m_ctx.str(Entry_Not_Confirmed) + toQ(o.message));
 }
 
@@ -243,14 +245,18 @@ void DcpFindDialog::setFromProject() {
     auto socket = openChosen(m_ctx, m_interfaces->currentText(), m_status);
     if (!socket)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    dcp::Client client(*socket, firstXid());
-    dcp::Outcome o = client.setName(d->mac, s.name, true, dcp::Default_Reply_Timeout);
-    if (o.ok)
-        o = client.setIp(d->mac, s.ip, s.mask, s.gateway, true, dcp::Default_Reply_Timeout);
+    dcp::Outcome o;
     std::string why;
-    const auto back = o.ok ? client.get(d->mac, dcp::Default_Reply_Timeout, &why) : std::nullopt;
-    QApplication::restoreOverrideCursor();
+    std::optional<dcp::DeviceInfo> back;
+    {
+        BusyCursor busy;
+        dcp::Client client(*socket, firstXid());
+        o = client.setName(d->mac, s.name, true, dcp::Default_Reply_Timeout);
+        if (o.ok)
+            o = client.setIp(d->mac, s.ip, s.mask, s.gateway, true, dcp::Default_Reply_Timeout);
+        if (o.ok)
+            back = client.get(d->mac, dcp::Default_Reply_Timeout, &why);
+    }
     if (!o.ok) {
         m_status->setText(m_ctx.str(Entry_Not_Confirmed) + toQ(o.message));
         return;

@@ -11,19 +11,15 @@
 #include <QtTest>
 
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 
 #include "core/image/image_compiler.hpp"
 #include "core/image/image_layout.hpp"
 #include "fake_services.hpp"
+#include "spawn.hpp"
 #include "temp_dir.hpp"
 #include "ui/online/monitor_model.hpp"
 #include "ui/online/monitor_window.hpp"
-
-extern char** environ;
 
 using namespace uc;
 namespace fs = std::filesystem;
@@ -110,27 +106,11 @@ void MonitorWindowTest::initTestCase() {
     std::string flash(0x80000, '\xFF');
     flash.replace(0x68000, image::Image_Size, image::serializeImage(*compiled.image));
     test::writeFile(m_dir / "flash.bin", flash);
-    std::vector<std::string> args{(test::binDir() / "uc51820-sim").string(),
-                                  "--address",
-                                  Address,
-                                  "--flash",
-                                  (m_dir / "flash.bin").string(),
-                                  "--snmp-port",
-                                  std::to_string(Snmp_Port),
-                                  "--trap-port",
-                                  std::to_string(Trap_Port),
-                                  "--plc-echo"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = (m_dir / "sim.log").string();
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    QCOMPARE(posix_spawn(&m_sim, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    m_sim = test::spawn({(test::binDir() / "uc51820-sim").string(), "--address", Address, "--flash",
+                         (m_dir / "flash.bin").string(), "--snmp-port", std::to_string(Snmp_Port),
+                         "--trap-port", std::to_string(Trap_Port), "--plc-echo"},
+                        m_dir / "sim.log");
+    QVERIFY(m_sim > 0);
     for (int i = 0; i < 500 && test::readFile(m_dir / "sim.log").find("SNMP agent on") == std::string::npos;
          ++i)
         QTest::qWait(10);
@@ -142,8 +122,7 @@ void MonitorWindowTest::cleanupTestCase() {
     m_window.reset();
     if (m_sim > 0) {
         ::kill(m_sim, SIGTERM);
-        int status = 0;
-        ::waitpid(m_sim, &status, 0);
+        test::waitExit(m_sim);
     }
 }
 
